@@ -1,0 +1,112 @@
+#include "bridge/host.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+
+#include "bridge/bands.h"
+#include "bridge/errors.h"
+#include "bridge/host_memory.h"
+#include "support/engine_scope.h"
+
+namespace velvane::test {
+namespace {
+
+TEST(HostBridge, MemoryCostsItsSizePlusTheHeader) {
+  EngineScope scope;
+  const HostMemoryBlock<float> none(0);
+  EXPECT_EQ(scope.host.allocations, 0);
+  const HostMemoryBlock<float> ten(10);
+  EXPECT_EQ(scope.host.peak_bytes(), 56U);
+}
+
+TEST(HostBridge, SizesThatOverflowNeverReachTheHost) {
+  EngineScope scope;
+  constexpr std::size_t kLargest = std::numeric_limits<std::size_t>::max();
+  EXPECT_THROW(scope.bridge.allocate(kLargest - 15), std::bad_alloc);
+  EXPECT_THROW(HostMemoryBlock<float>(kLargest / 4 + 1), std::bad_alloc);
+  EXPECT_EQ(scope.host.allocations, 0);
+}
+
+TEST(HostBridge, AHandleThatCannotBeUsedIsGivenBack) {
+  struct FaultyHost : host::SimpleHost {
+    using SimpleHost::SimpleHost;
+    Handle allocate_handle(std::size_t size) override {
+      const Handle handle = SimpleHost::allocate_handle(size);
+      report(with_handle);
+      return handle;
+    }
+    void* lock_handle(Handle /*handle*/) override {
+      report(with_lock);
+      return nullptr;
+    }
+    EntryError with_handle = EntryError::None;
+    EntryError with_lock = EntryError::None;
+  } host(1);
+  Plugin::HostGPGPU bridge(&host);
+
+  EXPECT_THROW(bridge.allocate(8), std::bad_alloc);
+  host.with_lock = EntryError::EngineError;
+  EXPECT_THROW(bridge.allocate(8), Nuvik::Exception);
+  host.with_handle = EntryError::StdException;
+  EXPECT_THROW(bridge.allocate(8), std::runtime_error);
+  EXPECT_EQ(host.live_handles(), 0U);
+}
+
+TEST(HostBridge, AnUnlistedCodeIsNoErrorButItsTextIsTaken) {
+  for (const int code : {0, 7, -1}) {
+    TestHost host;
+    host.error_code = static_cast<EntryError>(code);
+    host.error_text = strdup("ignored");
+    EXPECT_NO_THROW(host.rethrow_error());
+    EXPECT_EQ(host.error_text, nullptr);
+    EXPECT_EQ(host.error_code, static_cast<EntryError>(code));
+  }
+}
+
+TEST(HostBridge, OnlyOneWorkerGetsTheErrorText) {
+  EngineScope scope(8, 8);
+  TestHost failing;
+  failing.error_code = EntryError::StringThrown;
+  for (int round = 0; round < 200; ++round) {
+    failing.error_text = strdup("once");
+    std::atomic<int> texts = 0;
+    Bands::every_piece().for_each(8, [&](Range) {
+      try {
+        failing.rethrow_error();
+      } catch (const std::string& text) {
+        texts += text == "once" ? 1 : 0;
+      }
+    });
+    ASSERT_EQ(texts, 1);
+  }
+}
+
+TEST(HostBridge, AnyFailureAtACheckpointIsAStop) {
+  struct GrumpyHost : host::SimpleHost {
+    using SimpleHost::SimpleHost;
+    void check_abort(Handle handle) override {
+      seen = handle;
+      report(EntryError::EngineError, "no");
+    }
+    void progress(Handle handle, std::int32_t /*step*/, std::int32_t /*total*/) override {
+      seen = handle;
+      throw std::logic_error("no");
+    }
+    Handle seen = nullptr;
+  } host(1);
+  int markers[2];
+  Plugin::HostGPGPU bridge(&host, &markers[0]);
+
+  EXPECT_THROW(bridge.check_abort(nullptr), Plugin::Interrupted);
+  EXPECT_EQ(host.seen, &markers[0]);
+  HostCallbacks::Handle own = &markers[1];
+  EXPECT_THROW(bridge.progress(&own, 0, 10), Plugin::Interrupted);
+  EXPECT_EQ(host.seen, own);
+}
+
+}  // namespace
+}  // namespace velvane::test
