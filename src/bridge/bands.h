@@ -9,12 +9,13 @@
 
 namespace velvane {
 
-/// Into how many bands work is cut. The default is one band, run on the calling thread.
+/// Into how many bands work is cut. The default is one band, run on the calling thread; so is any choice
+/// made inside a band, since a host need not be able to run a job from within a job.
 class Bands {
  public:
   Bands() = default;
   /// One band for each of the host's pieces, even if some get no rows.
-  static Bands every_piece() { return Bands(host_piece_count()); }
+  static Bands every_piece();
   /// As many of the host's pieces as leave every band more than twice `margin` rows.
   static Bands with_margin(Index height, Index margin);
 
@@ -37,17 +38,29 @@ class Bands {
   std::int32_t count_ = 1;
 };
 
-/// The rows of band `index`; the last band takes the remainder.
-Range band_rows(std::int32_t index, std::int32_t count, Index height, Index rows_per_band);
+/// One band while it runs: installs the host on its thread and knows its rows.
+class Band {
+ public:
+  Band(Plugin::Host* host, std::int32_t index, std::int32_t count, Index height, Index rows_per_band);
+  Band(const Band&) = delete;
+  Band& operator=(const Band&) = delete;
+  ~Band();
+
+  /// The last band takes the remainder.
+  Range rows() const { return rows_; }
+
+ private:
+  HostSlotScope scope_;
+  Range rows_;
+};
 
 /// Makes a `BandJobFn` of a worker that fills the given rows of its job's destination.
 template <class Job, void (*Worker)(const Job&, Range rows)>
 std::int32_t band_job(Plugin::Host* host, void* /*host_value*/, std::int32_t index, std::int32_t count,
                       void* record) {
-  const HostSlotScope scope(host);
   const auto& job = *static_cast<const Job*>(record);
-  const Range rows = band_rows(index, count, job.height, job.rows_per_band);
-  if (!rows.empty()) Worker(job, rows);
+  const Band band(host, index, count, job.height, job.rows_per_band);
+  if (!band.rows().empty()) Worker(job, band.rows());
   return 0;
 }
 

@@ -29,6 +29,7 @@ TEST(Bands, CoverEveryRowOnceWithTheHostInstalled) {
     std::vector<int> visits(23);
     Bands::every_piece().for_each(23, [&](Range rows) {
       EXPECT_EQ(current_host(), &scope.bridge);
+      EXPECT_EQ(Bands::every_piece().count(), 1);
       for (Index y = rows.begin; y < rows.end; ++y) ++visits[y];
     });
     EXPECT_EQ(visits, std::vector<int>(23, 1));
