@@ -5,7 +5,7 @@ set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 set(CMAKE_CXX_VISIBILITY_PRESET hidden)
 set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
 
-set(flags -Wall -Wextra -Wpedantic -Wshadow -Wfloat-conversion -Wdouble-promotion)
+set(flags -Wall -Wextra -Wno-missing-field-initializers -Wpedantic -Wshadow -Wfloat-conversion -Wdouble-promotion)
 if(VELVANE_WERROR)
   list(APPEND flags -Werror)
 endif()

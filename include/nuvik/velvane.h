@@ -13,6 +13,7 @@
 // asserted at the end of this file.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -135,7 +136,7 @@ extern "C" [[gnu::visibility("default")]] void Nuvik_Velvane_Entry(EntryCommand 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
 #define NUVIK_ASSERT_OFFSET(Record, field, in_64_bits, in_32_bits) \
-  static_assert(offsetof(Record, field) == (sizeof(void*) == 8 ? (in_64_bits) : (in_32_bits)))
+  static_assert(offsetof(Record, field) == std::array{in_32_bits, in_64_bits}[sizeof(void*) / 8])
 
 NUVIK_ASSERT_OFFSET(EntrySource, host_pixels, 0, 0);
 NUVIK_ASSERT_OFFSET(EntrySource, device_pixels, 8, 4);

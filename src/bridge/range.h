@@ -25,6 +25,8 @@ struct Range {
   constexpr Range grown(Index margin, Index extent) const {
     return Range{begin - margin, end + margin}.clipped_to({0, extent});
   }
+  /// The same positions, counted from the start of `outer`.
+  constexpr Range relative_to(Range outer) const { return {begin - outer.begin, end - outer.begin}; }
   friend constexpr bool operator==(Range, Range) = default;
 };
 

@@ -6,7 +6,8 @@
 namespace velvane {
 
 /// `w` is the weight of `a`, out of `k`.
-inline constexpr PlaneOperation lerp_f32{[](float a, float w, float b, float k) { return a * w + b * (k - w); }};
+inline constexpr PlaneOperation lerp_f32{
+    [](float a, float w, float b, float k) { return a * w + b * (k - w); }};
 
 /// Takes `b` in proportion to the level of `a`.
 inline constexpr PlaneOperation lerp_by_base_level{

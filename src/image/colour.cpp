@@ -148,8 +148,8 @@ FloatImage apply_luma_to_rgb_f32(const FloatImage& image, FloatView old_luma, Fl
 }
 
 BytePlane compute_max_channel_plane(const Image& rgb) {
-  return map_pixels([](Byte r, Byte g, Byte b) { return select_max_u8(select_max_u8(r, b), g); }, rgb.plane(0),
-                    rgb.plane(1), rgb.plane(2));
+  return map_pixels([](Byte r, Byte g, Byte b) { return select_max_u8(select_max_u8(r, b), g); },
+                    rgb.plane(0), rgb.plane(1), rgb.plane(2));
 }
 
 Image make_max_channel_image(const Image& rgb) { return Image(compute_max_channel_plane(rgb)); }

@@ -14,8 +14,8 @@ Image convert_to_luma601_image(const Image& image);
 FloatPlane compute_luma709_plane_f32(const FloatImage& image);
 FloatImage convert_to_luma601_image_f32(const FloatImage& image);
 
-/// Shifts every channel by the change in luma. A pixel that leaves 0..255 is drawn toward its new luma until it
-/// fits, which keeps its hue.
+/// Shifts every channel by the change in luma. A pixel that leaves 0..255 is drawn toward its new luma until
+/// it fits, which keeps its hue.
 Image apply_luma_to_rgb(const Image& rgb, ByteView old_luma, ByteView new_luma);
 FloatImage apply_luma_to_rgb_f32(const FloatImage& image, FloatView old_luma, FloatView new_luma);
 
@@ -26,7 +26,8 @@ Image make_max_channel_image(const Image& rgb);
 FloatImage convert_rgb_to_hsv(const Image& rgb);
 Image convert_hsv_to_rgb(const FloatImage& h, const FloatImage& s, const FloatImage& v);
 
-/// Y' comes out as 255 × Y + 0.5, so that truncating it rounds; the way back does not take the half off again.
+/// Y' comes out as 255 × Y + 0.5, so that truncating it rounds; the way back does not take the half off
+/// again.
 FloatImage convert_rgb_to_ycbcr709(const Image& rgb);
 Image convert_ycbcr709_to_rgb(const FloatImage& y, const FloatImage& cb, const FloatImage& cr);
 

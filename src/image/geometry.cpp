@@ -23,7 +23,8 @@ struct Point {
 };
 
 Point map_point_affine(const AffineCoefficients& map, float x, float y) {
-  return {(x * map.x_per_x + map.x_offset) + y * map.x_per_y, (x * map.y_per_x + map.y_offset) + y * map.y_per_y};
+  return {(x * map.x_per_x + map.x_offset) + y * map.x_per_y,
+          (x * map.y_per_x + map.y_offset) + y * map.y_per_y};
 }
 
 /// A coordinate of 0 or more, as the last pixel centre before it and the fraction beyond that centre.
@@ -70,7 +71,8 @@ void transform_affine_filtered(ByteView source, PlaneView<Byte> destination, Res
     if (!lies_inside(point.x, source.width) || !lies_inside(point.y, source.height)) return 0;
     const Tap x(point.x);
     const Tap y(point.y);
-    const float value = filter == RESAMPLE_BICUBIC ? sample_bicubic(source, x, y) : sample_bilinear(source, x, y);
+    const float value =
+        filter == RESAMPLE_BICUBIC ? sample_bicubic(source, x, y) : sample_bilinear(source, x, y);
     return to_byte(limit(value, 0, Image::max_value));
   });
 }

@@ -31,7 +31,8 @@ BasicImage<T>::BasicImage(std::string_view mode, std::int32_t width, std::int32_
 }
 
 template <class T>
-BasicImage<T>::BasicImage(std::string_view mode, std::int32_t width, std::int32_t height, std::span<const T> fill)
+BasicImage<T>::BasicImage(std::string_view mode, std::int32_t width, std::int32_t height,
+                          std::span<const T> fill)
     : BasicImage(mode, width, height) {
   for (int k = 0; k < bands(); ++k) map_into(planes_[k].view(), std::identity(), fill[k]);
 }
@@ -55,9 +56,11 @@ BasicImage<T> BasicImage<T>::new_like(const BasicImage& model, std::int32_t heig
 
 template <class T>
 void BasicImage<T>::copy_to(BasicImage& destination) const {
-  const bool fits = is_grey() ? destination.is_grey() || destination.is_colour() : is_colour() && destination.is_colour();
+  const bool fits =
+      is_grey() ? destination.is_grey() || destination.is_colour() : is_colour() && destination.is_colour();
   if (!fits) return;
-  for (int k = 0; k < destination.bands(); ++k) map_into(destination.plane(k).view(), std::identity(), channel(k));
+  for (int k = 0; k < destination.bands(); ++k)
+    map_into(destination.plane(k).view(), std::identity(), channel(k));
 }
 
 template <class T>

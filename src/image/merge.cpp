@@ -58,14 +58,15 @@ void Image::merge_by_distance(const Image& other, const Image& reference) {
   const Bands bands = Bands::every_piece();
   if (!reference.is_colour()) {
     bands.run(merge_toward_reference_band_job,
-              MergePlaneBandJob{height_, width_, plane(0).data(), other.plane(0).data(), reference.plane(0).data()});
+              MergePlaneBandJob{height_, width_, plane(0).data(), other.plane(0).data(),
+                                reference.plane(0).data()});
     return;
   }
   const BytePlane luma_a = compute_luma601_plane(*this);
   const BytePlane luma_b = compute_luma601_plane(other);
   const BytePlane luma_ref = compute_luma601_plane(reference);
-  bands.run(merge_toward_reference_rgb_band_job,
-            MergeBandJob{height_, width_, luma_a.data(), luma_b.data(), luma_ref.data(), pixels(), other.pixels()});
+  bands.run(merge_toward_reference_rgb_band_job, MergeBandJob{height_, width_, luma_a.data(), luma_b.data(),
+                                                              luma_ref.data(), pixels(), other.pixels()});
 }
 
 }  // namespace velvane

@@ -100,8 +100,9 @@ auto map_to_three_planes(Formula formula, const First& first, const Rest&... res
   const auto model = detail::view_of(first);
   Triple<Plane<T>> planes;
   for (Plane<T>& plane : planes) plane = Plane<T>(model.height, model.width);
-  detail::map_in_bands(model.height, model.width, Triple<T*>{planes[0].data(), planes[1].data(), planes[2].data()},
-                       formula, detail::reader(first), detail::reader(rest)...);
+  detail::map_in_bands(model.height, model.width,
+                       Triple<T*>{planes[0].data(), planes[1].data(), planes[2].data()}, formula,
+                       detail::reader(first), detail::reader(rest)...);
   return planes;
 }
 

@@ -24,7 +24,8 @@ inline constexpr PlaneOperation divide_by_const_f32{[](float a, float k) { retur
 inline constexpr PlaneOperation scale_add_const_f32{[](float a, float k, float c) { return a * k + c; }};
 inline constexpr PlaneOperation scale_add_plane_f32{[](float a, float b, float k) { return a * k + b; }};
 inline constexpr PlaneOperation offset_plane_f32{[](float a, float k1, float k2) { return (a + k1) - k2; }};
-inline constexpr PlaneOperation normalize_plane_f32{[](float a, float k1, float k2) { return (a - k1) / k2; }};
+inline constexpr PlaneOperation normalize_plane_f32{
+    [](float a, float k1, float k2) { return (a - k1) / k2; }};
 inline constexpr auto difference_div_const_f32 = normalize_plane_f32;
 inline constexpr PlaneOperation stretch_levels_u8{[](Byte a, std::int32_t lo, float k1, float k2) {
   return to_byte((static_cast<float>(a - std::int64_t{lo}) * k1) / k2);
@@ -47,8 +48,9 @@ inline constexpr PlaneOperation sum_weighted3_f32{
     [](float a, float b, float c, float k0, float k1, float k2) { return (a * k0 + b * k1) + c * k2; }};
 inline constexpr PlaneOperation sum_weighted_u8{
     [](Byte a, Byte b, float k1, float k2) { return to_byte(sum_weighted_f32(a, b, k1, k2)); }};
-inline constexpr PlaneOperation sum_weighted_bias_u8{
-    [](Byte a, Byte b, float k1, float k2, float k3) { return to_byte(sum_weighted_f32(a, b, k1, k2) + k3); }};
+inline constexpr PlaneOperation sum_weighted_bias_u8{[](Byte a, Byte b, float k1, float k2, float k3) {
+  return to_byte(sum_weighted_f32(a, b, k1, k2) + k3);
+}};
 inline constexpr auto sum_weighted_bias_u8_b = sum_weighted_bias_u8;
 /// From `a` at t = 0 to `b` at t = 1, rounded.
 inline constexpr PlaneOperation mix_u8{
@@ -58,7 +60,8 @@ inline constexpr PlaneOperation weighted_sum3_div_f32{
     [](float a, float b, float c, float k, float d) { return ((a + k * b) + c) / d; }};
 inline constexpr PlaneOperation weighted_sum2_div_f32_1d{
     [](float a, float b, float k, float d) { return (a + k * b) / d; }};
-inline constexpr PlaneOperation sum3_div_f32{[](float a, float b, float c, float d) { return ((a + b) + c) / d; }};
+inline constexpr PlaneOperation sum3_div_f32{
+    [](float a, float b, float c, float d) { return ((a + b) + c) / d; }};
 inline constexpr PlaneOperation sum2_div_f32_1d{[](float a, float b, float d) { return (a + b) / d; }};
 
 inline constexpr PlaneOperation blend_alpha_u8_mask_u8{
@@ -68,7 +71,8 @@ inline constexpr PlaneOperation blend_alpha_u8_mask_u8{
 inline constexpr PlaneOperation blend_alpha_u8_mask_f32{
     [](Byte a, float w, Byte b, float k, float k4) { return to_byte((a * w + b * (k - w)) + k4); }};
 
-inline constexpr PlaneOperation abs_difference_const_u8{[](Byte a, Byte c) -> Byte { return std::abs(a - c); }};
+inline constexpr PlaneOperation abs_difference_const_u8{
+    [](Byte a, Byte c) -> Byte { return std::abs(a - c); }};
 inline constexpr auto abs_difference_const_u8_1d = abs_difference_const_u8;
 
 // Selections. A comparison with not-a-number takes the last operand.

@@ -23,7 +23,9 @@ struct PlaneView {
   T& clamped(Index y, Index x) const {
     return (*this)(std::clamp<Index>(y, 0, height - 1), std::clamp<Index>(x, 0, width - 1));
   }
-  PlaneView slice(Range rows) const { return {row(rows.begin), static_cast<std::int32_t>(rows.size()), width}; }
+  PlaneView slice(Range rows) const {
+    return {row(rows.begin), static_cast<std::int32_t>(rows.size()), width};
+  }
 
   T* begin() const { return data; }
   T* end() const { return data + size(); }
