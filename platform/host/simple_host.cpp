@@ -54,8 +54,8 @@ void SimpleHost::progress(Handle /*handle*/, std::int32_t /*step*/, std::int32_t
   report(EntryError::None);
 }
 
-void SimpleHost::free_planes(EntryResult& result) {
-  for (void*& plane : result.planes) {
+void SimpleHost::free_planes(std::span<void*, 4> planes) {
+  for (void*& plane : planes) {
     if (plane == nullptr) continue;
     Handle handle = nullptr;
     std::memcpy(&handle, static_cast<std::byte*>(plane) - kHandleHeaderBytes, sizeof handle);

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <span>
 
 #include "host/worker_pool.h"
 #include "nuvik/velvane.h"
@@ -29,8 +30,8 @@ class SimpleHost : public HostCallbacks {
   void check_abort(Handle handle) override;
   void progress(Handle handle, std::int32_t step, std::int32_t total) override;
 
-  /// Frees the planes that a render handed over.
-  void free_planes(EntryResult& result);
+  /// Frees the planes that a render handed over, and sets them to null.
+  void free_planes(std::span<void*, 4> planes);
 
   std::size_t live_handles() const;
   std::size_t peak_bytes() const;
