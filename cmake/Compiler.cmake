@@ -5,7 +5,10 @@ set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 set(CMAKE_CXX_VISIBILITY_PRESET hidden)
 set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
 
-set(flags -Wall -Wextra -Wno-missing-field-initializers -Wpedantic -Wshadow -Wfloat-conversion -Wdouble-promotion)
+set(flags -Wall -Wextra -Wno-missing-field-initializers -Wpedantic -Wshadow -Wfloat-conversion)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND flags -Wdouble-promotion) # Clang's also objects to passing a float on as a double.
+endif()
 if(VELVANE_WERROR)
   list(APPEND flags -Werror)
 endif()
@@ -20,6 +23,10 @@ endif()
 if(VELVANE_SANITIZERS)
   list(APPEND flags -fsanitize=${VELVANE_SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=${VELVANE_SANITIZERS})
+endif()
+
+if(VELVANE_FUZZ)
+  list(APPEND flags -fsanitize=fuzzer-no-link)
 endif()
 
 add_compile_options("$<$<COMPILE_LANGUAGE:C,CXX>:${flags}>")

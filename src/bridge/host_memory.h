@@ -5,11 +5,16 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <span>
 #include <type_traits>
 
 #include "bridge/current_host.h"
 
 namespace velvane {
+
+/// Faulting a fresh plane in one small page at a time can take longer than filtering it, so the system is
+/// advised to back a large block with huge pages. The block's contents are undefined afterwards.
+void prepare_for_writing(std::span<std::byte> block);
 
 /// Owns `length` uninitialised elements of the current host's memory; none are taken for length 0.
 /// It must be destroyed on a thread that has that host.
@@ -21,7 +26,9 @@ class HostMemoryBlock {
   HostMemoryBlock() = default;
   explicit HostMemoryBlock(std::size_t length) {
     if (length > std::numeric_limits<std::size_t>::max() / sizeof(T)) throw std::bad_alloc();
-    if (length > 0) data_.reset(static_cast<T*>(host_allocate(length * sizeof(T))));
+    if (length == 0) return;
+    data_.reset(static_cast<T*>(host_allocate(length * sizeof(T))));
+    prepare_for_writing(std::as_writable_bytes(std::span(data(), length)));
   }
   HostMemoryBlock(std::size_t length, T fill) : HostMemoryBlock(length) { std::fill_n(data(), length, fill); }
 

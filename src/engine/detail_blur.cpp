@@ -49,7 +49,7 @@ Image blur(const DetailRange* given, DetailRange* measured, const BlurParams& pa
   std::array<DetailRange, kRanges> ranges{};
   if (given != nullptr) std::copy_n(given, kRanges, ranges.begin());
 
-  const WorkingPlanes planes(image, kPerChannel);
+  WorkingPlanes planes(image, kPerChannel);
   std::vector<PlaneDetail> details = measure_detail(params.radius, planes.views);
   for (std::size_t k = 0; k < details.size(); ++k)
     turn_into_weights(details[k].deviation, ranges[k], params.blurring);
@@ -60,7 +60,7 @@ Image blur(const DetailRange* given, DetailRange* measured, const BlurParams& pa
     return mix_with_median(params, planes.views[k], std::move(details[k]));
   });
   if (kPerChannel || !image.is_colour()) return smooth;
-  return apply_luma_to_rgb(image, planes.luma, smooth.plane(0));
+  return apply_luma_to_rgb(image, std::move(planes.luma), std::move(smooth.plane(0)));
 }
 
 /// The plane that the float blur works on, its byte key and the detail of that key.
@@ -111,8 +111,8 @@ FloatImage smooth_median_detail_float(DetailRange given, const BlurParams& param
   FloatPlane smooth = keyed_median_filter_f32(params.radius2, detail.luma, detail.key,
                                               Bands::with_margin(image.height(), params.radius2));
   lerp_f32.into(smooth, detail.luma, detail.deviation, smooth, 1.0F);
-  return image.is_colour() ? apply_luma_to_rgb_f32(image, detail.luma, smooth)
-                           : FloatImage(std::move(smooth));
+  if (!image.is_colour()) return FloatImage(std::move(smooth));
+  return apply_luma_to_rgb_f32(image, std::move(detail.luma), std::move(smooth));
 }
 
 void measure_detail_range_float(DetailRange* range, const BlurParams& params, const FloatImage& image) {

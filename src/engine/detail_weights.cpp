@@ -1,7 +1,9 @@
 #include "engine/detail_weights.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <functional>
 
 #include "filters/deviation.h"
 #include "filters/median.h"
@@ -60,7 +62,13 @@ class WeightMemo {
 void normalize_power_rows(const NormalizePowerBandJob& job, Range rows) {
   const PlaneView<float> band = band_of(job, job.plane, rows);
   const WeightMemo weight_of(job, band.size());
-  for (float& sample : band) sample = weight_of(sample);
+  // Written back in runs: single stores to lines that another core holds made this step twice as slow.
+  std::array<float, 256> weights;
+  for (float* run = band.begin(); run != band.end();) {
+    const Index length = std::min<Index>(weights.size(), band.end() - run);
+    std::transform(run, run + length, weights.begin(), std::cref(weight_of));
+    run = std::copy_n(weights.begin(), length, run);
+  }
 }
 
 constexpr auto normalize_power_band_job = band_job<NormalizePowerBandJob, normalize_power_rows>;

@@ -5,16 +5,25 @@
 
 #include <algorithm>
 #include <array>
+#include <numeric>
 
 #include "filters/scratch.h"
 #include "filters/square.h"
 
 namespace velvane {
 
-/// A run of output columns and the source columns that their windows reach.
+/// A run of output columns and the columns that their windows reach.
 struct Strip {
+  Strip(Range output_columns, Index radius, Index width)
+      : reach(std::min(radius, width)),
+        outputs(output_columns),
+        columns(outputs.grown(reach, width)),
+        padded{outputs.begin - reach - 1, outputs.end + reach} {}
+
+  Index reach;  ///< The radius, as far as it can make a difference.
   Range outputs;
-  Range columns;
+  Range columns;  ///< Those inside the plane.
+  Range padded;   ///< With empty ones where a window leaves the plane, so that sliding never needs to clip.
 };
 
 /// `kBins` totals for every column of a strip. A bin's window total is brought up to date only when it is
@@ -23,25 +32,58 @@ struct Strip {
 template <class Cell, int kBins>
 class ColumnTotals {
  public:
-  ColumnTotals(Range columns, Index radius)
-      : columns_(columns), radius_(radius), stride_((columns.size() + 2) | 1), cells_(kBins * stride_) {}
+  /// All bins of all columns; small enough to stay in registers while cells are written.
+  struct Cells {
+    Cell& operator()(Index bin, Index x) const { return first[bin * stride + (x - first_column)]; }
 
-  Cell& column(int bin, Index x) { return cells_[bin * stride_ + 1 + x - columns_.begin]; }
+    Cell* first;
+    Index first_column;
+    Index stride;  // Odd, so that bins do not compete for cache sets.
+  };
 
-  /// Call after the columns have changed.
-  void start_row() { centres_.fill(columns_.begin - radius_ - 1); }
+  explicit ColumnTotals(const Strip& strip)
+      : strip_(strip),
+        memory_(kBins * (strip.padded.size() | 1)),
+        cells_{memory_.data(), strip.padded.begin, strip.padded.size() | 1} {}
 
-  /// Within a row, `x` must not decrease.
-  const Cell& window(int bin, Index x) {
+  Cells cells() const { return cells_; }
+
+  /// Calls `visit(x, total)` for each output column, with its window's total in the bin `bin_at(x)`.
+  template <class BinAt, class Visit>
+  void for_each_window(BinAt bin_at, Visit visit) {
+    centres_.fill(strip_.padded.begin);
+    for (Index x = strip_.outputs.begin, end = strip_.outputs.end; x < end;) {
+      const int bin = bin_at(x);
+      Cell total = window(bin, x);
+      const Cell* leaving = &cells_(bin, x - strip_.reach);
+      const Cell* entering = leaving + 2 * strip_.reach + 1;
+      for (visit(x, total); ++x < end && bin_at(x) == bin; visit(x, total)) {
+        total += *entering++;
+        total -= *leaving++;
+      }
+      windows_[bin] = total;
+      centres_[bin] = x - 1;
+    }
+  }
+
+  /// The total in any bin, for a visitor that needs more than one.
+  Cell window(int bin, Index x) {
+    const Index reach = strip_.reach;
     Cell total{};
-    if (x - centres_[bin] > radius_) {
-      const Range reached = Range{x - radius_, x + radius_ + 1}.clipped_to(columns_);
-      for (Index i = reached.begin; i < reached.end; ++i) total += column(bin, i);
+    if (x - centres_[bin] > reach) {
+      const Range reached = Range{x - reach, x + reach + 1}.clipped_to(strip_.columns);
+      // Unlike a plain loop, this need not wait for each addition before it starts the next.
+      const Cell* first = &cells_(bin, reached.begin);
+      total = std::reduce(first, first + reached.size(), total, [](const Cell& a, const Cell& b) {
+        Cell sum = a;
+        sum += b;
+        return sum;
+      });
     } else {
       total = windows_[bin];
-      for (Index centre = centres_[bin] + 1; centre <= x; ++centre) {
-        total += column(bin, std::min(centre + radius_, columns_.end));
-        total -= column(bin, std::max(centre - radius_, columns_.begin) - 1);
+      for (Index centre = centres_[bin]; centre < x; ++centre) {
+        total += cells_(bin, centre + reach + 1);
+        total -= cells_(bin, centre - reach);
       }
     }
     centres_[bin] = x;
@@ -49,12 +91,11 @@ class ColumnTotals {
   }
 
  private:
-  std::array<Cell, kBins> windows_;
-  std::array<Index, kBins> centres_;
-  Range columns_;
-  Index radius_;
-  Index stride_;  // With a zero cell at either end, and odd so that bins do not compete for cache sets.
-  Scratch<Cell> cells_;
+  std::array<Cell, kBins> windows_{};
+  std::array<Index, kBins> centres_{};  // Where each of `windows_` stands.
+  Strip strip_;
+  Scratch<Cell> memory_;
+  Cells cells_;
 };
 
 /// Sweeps `rows` in strips, so that the column totals stay in the cache. For each strip it makes a
@@ -62,12 +103,13 @@ class ColumnTotals {
 template <class Sweeper, class Job>
 void sweep_columns(const Job& job, Range rows) {
   const Index radius = job.radius;
+  const Index first_row = around(rows.begin, radius, job.height).begin;
   // The columns beside a strip are counted twice, so a strip is several windows wide.
   const Index strip_width = std::max<Index>(Sweeper::kStripWidth, 8 * radius);
   for (Index first = 0; first < job.width; first += strip_width) {
     const Range outputs{first, std::min<Index>(first + strip_width, job.width)};
-    Sweeper sweeper(job, Strip{outputs, outputs.grown(radius, job.width)});
-    Range held{around(rows.begin, radius, job.height).begin, around(rows.begin, radius, job.height).begin};
+    Sweeper sweeper(job, Strip(outputs, radius, job.width));
+    Range held{first_row, first_row};
     for (Index y = rows.begin; y < rows.end; ++y) {
       const Range wanted = around(y, radius, job.height);
       while (held.begin < wanted.begin) sweeper.remove_row(held.begin++);

@@ -4,39 +4,38 @@
 #include "filters/histogram.h"
 #include "filters/kernels/kernels.h"
 #include "filters/median.h"
+#include "image/pixel_map.h"
 
 namespace velvane {
 namespace {
 
-/// Ranks samples at 16 bits, with one more step at either end for those beyond the scale.
-class FineRanks {
- public:
-  void add(float sample) { histogram_.add(step_of(sample)); }
-  void remove(float sample) { histogram_.remove(step_of(sample)); }
+constexpr int kLastStep = 65535;
 
-  /// `fallback` where the median lies beyond the scale, since no step holds its value.
-  float lower_median(float fallback) const {
-    const Index step = histogram_.median(true) - 1;
-    return step >= 0 && step <= kLastStep ? (static_cast<float>(step) * kFullScale) / kLastStep : fallback;
-  }
+/// A sample's place among the 16-bit steps, counted from 1: one more place at either end takes those beyond
+/// the scale.
+std::int32_t place_of(float sample) {
+  const float step = (sample * kLastStep) / kFullScale + 0.5F;
+  return step > -1.0F ? static_cast<std::int32_t>(std::min(step, kLastStep + 1.0F)) + 1 : 0;
+}
 
- private:
-  static constexpr int kLastStep = 65535;
-
-  static Index step_of(float sample) {
-    const float step = (sample * kLastStep) / kFullScale + 0.5F;
-    return step > -1.0F ? static_cast<Index>(std::min(step, kLastStep + 1.0F)) + 1 : 0;
-  }
-
-  RankHistogram<257> histogram_;
-};
-
+/// Where the median lies beyond the scale no step holds its value, and the mean of the median key stays.
 void rank_corner(const KeyedMedianBandJob& job, Block corner) {
   if (corner.empty()) return;
+  const FloatView values = plane_of(job, job.values);
   const PlaneView<float> out = plane_of(job, job.out);
-  const Scratch<FineRanks> ranks(1);
-  walk_window(Box::square(job.radius), plane_of(job, job.values), corner, ranks[0],
-              [&](Index y, Index x) { out(y, x) = ranks[0].lower_median(out(y, x)); });
+  const Range rows = corner.rows.grown(job.radius, job.height);
+  const Range columns = corner.columns.grown(job.radius, job.width);
+  const Plane<std::int32_t> places = generate_plane(rows.size(), columns.size(), [=](Index y, Index x) {
+    return place_of(values(rows.begin + y, columns.begin + x));
+  });
+
+  const Scratch<RankHistogram<257>> histogram(1);
+  const Block within{corner.rows.relative_to(rows), corner.columns.relative_to(columns)};
+  walk_window(Box::square(job.radius), places.view(), within, histogram[0], [&](Index y, Index x) {
+    const Index step = histogram[0].median(true) - 1;
+    if (step < 0 || step > kLastStep) return;
+    out(rows.begin + y, columns.begin + x) = (static_cast<float>(step) * kFullScale) / kLastStep;
+  });
 }
 
 void keyed_median_rows(const KeyedMedianBandJob& job, Range rows) {

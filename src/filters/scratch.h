@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 
@@ -12,10 +13,10 @@ namespace velvane {
 template <class T>
 class Scratch {
  public:
-  explicit Scratch(Index length) : block_(length * sizeof(T) + kCacheLine) {
+  explicit Scratch(Index length) : block_(length * sizeof(T) + kAlignment) {
     void* start = block_.data();
-    std::size_t space = kCacheLine;
-    data_ = static_cast<T*>(std::align(kCacheLine, 0, start, space));
+    std::size_t space = kAlignment;
+    data_ = static_cast<T*>(std::align(kAlignment, 0, start, space));
     std::uninitialized_value_construct_n(data_, length);
   }
 
@@ -23,7 +24,7 @@ class Scratch {
   T& operator[](Index index) const { return data_[index]; }
 
  private:
-  static constexpr std::size_t kCacheLine = 64;
+  static constexpr std::size_t kAlignment = std::max<std::size_t>(64, alignof(T));
 
   HostMemoryBlock<std::byte> block_;
   T* data_;

@@ -21,7 +21,10 @@ struct Square {
   Index columns_at(Index x) const { return around(x, radius, width).size(); }
   /// No window holds more pixels.
   Index largest_count() const { return std::min(2 * radius + 1, height) * std::min(2 * radius + 1, width); }
-  bool is_corner(Index y, Index x) const { return !down.inner.contains(y) && !across.inner.contains(x); }
+  Range columns_between_corners(Index y) const {
+    return down.inner.contains(y) ? Range{0, width} : across.inner;
+  }
+  bool is_corner(Index y, Index x) const { return !columns_between_corners(y).contains(x); }
 
   /// The pixels of `rows` whose windows are not clipped.
   Block interior(Range rows) const { return {down.inner.clipped_to(rows), across.inner}; }

@@ -119,10 +119,16 @@ constexpr auto kYcbcrToRgb = [](float luma, float cb, float cr) {
   return round_to_bytes(scaled(r), scaled(g), scaled(b));
 };
 
-/// Applies a formula of three channels and whatever follows them.
-template <class Formula, class T, class... More>
-auto map_channels(Formula formula, const BasicImage<T>& image, const More&... more) {
-  return map_to_three_planes(formula, image.plane(0), image.plane(1), image.plane(2), more...);
+template <class Formula>
+FloatImage map_channels(Formula formula, const Image& rgb) {
+  return FloatImage(map_to_three_planes(formula, rgb.plane(0), rgb.plane(1), rgb.plane(2)));
+}
+
+template <class Formula, class T>
+BasicImage<T> relight(Formula formula, const BasicImage<T>& image, Plane<T> old_luma, Plane<T> new_luma) {
+  Triple<Plane<T>> planes{std::move(old_luma), std::move(new_luma), Plane<T>(image.height(), image.width())};
+  map_into(planes, formula, image.plane(0), image.plane(1), image.plane(2), planes[0], planes[1]);
+  return BasicImage<T>(std::move(planes));
 }
 
 }  // namespace
@@ -139,12 +145,12 @@ FloatImage convert_to_luma601_image_f32(const FloatImage& image) {
   return FloatImage(luma_plane(image, kRec601));
 }
 
-Image apply_luma_to_rgb(const Image& rgb, ByteView old_luma, ByteView new_luma) {
-  return Image(map_channels(kRelightBytes, rgb, old_luma, new_luma));
+Image apply_luma_to_rgb(const Image& rgb, BytePlane old_luma, BytePlane new_luma) {
+  return relight(kRelightBytes, rgb, std::move(old_luma), std::move(new_luma));
 }
 
-FloatImage apply_luma_to_rgb_f32(const FloatImage& image, FloatView old_luma, FloatView new_luma) {
-  return FloatImage(map_channels(kRelightFloats, image, old_luma, new_luma));
+FloatImage apply_luma_to_rgb_f32(const FloatImage& image, FloatPlane old_luma, FloatPlane new_luma) {
+  return relight(kRelightFloats, image, std::move(old_luma), std::move(new_luma));
 }
 
 BytePlane compute_max_channel_plane(const Image& rgb) {
@@ -154,13 +160,13 @@ BytePlane compute_max_channel_plane(const Image& rgb) {
 
 Image make_max_channel_image(const Image& rgb) { return Image(compute_max_channel_plane(rgb)); }
 
-FloatImage convert_rgb_to_hsv(const Image& rgb) { return FloatImage(map_channels(kRgbToHsv, rgb)); }
+FloatImage convert_rgb_to_hsv(const Image& rgb) { return map_channels(kRgbToHsv, rgb); }
 
 Image convert_hsv_to_rgb(const FloatImage& h, const FloatImage& s, const FloatImage& v) {
   return Image(map_to_three_planes(kHsvToRgb, h.plane(0), s.plane(0), v.plane(0)));
 }
 
-FloatImage convert_rgb_to_ycbcr709(const Image& rgb) { return FloatImage(map_channels(kRgbToYcbcr, rgb)); }
+FloatImage convert_rgb_to_ycbcr709(const Image& rgb) { return map_channels(kRgbToYcbcr, rgb); }
 
 Image convert_ycbcr709_to_rgb(const FloatImage& y, const FloatImage& cb, const FloatImage& cr) {
   return Image(map_to_three_planes(kYcbcrToRgb, y.plane(0), cb.plane(0), cr.plane(0)));

@@ -15,9 +15,9 @@ FloatPlane compute_luma709_plane_f32(const FloatImage& image);
 FloatImage convert_to_luma601_image_f32(const FloatImage& image);
 
 /// Shifts every channel by the change in luma. A pixel that leaves 0..255 is drawn toward its new luma until
-/// it fits, which keeps its hue.
-Image apply_luma_to_rgb(const Image& rgb, ByteView old_luma, ByteView new_luma);
-FloatImage apply_luma_to_rgb_f32(const FloatImage& image, FloatView old_luma, FloatView new_luma);
+/// it fits, which keeps its hue. The lumas' memory is reused for the result.
+Image apply_luma_to_rgb(const Image& rgb, BytePlane old_luma, BytePlane new_luma);
+FloatImage apply_luma_to_rgb_f32(const FloatImage& image, FloatPlane old_luma, FloatPlane new_luma);
 
 BytePlane compute_max_channel_plane(const Image& rgb);
 Image make_max_channel_image(const Image& rgb);

@@ -93,16 +93,20 @@ auto map_pixels(Formula formula, const First& first, const Rest&... rest) {
   return result;
 }
 
-/// Three new planes from a formula that returns a `Triple`.
+/// Three planes from a formula that returns a `Triple`.
+template <class T, class Formula, class... Operands>
+void map_into(Triple<Plane<T>>& planes, Formula formula, const Operands&... operands) {
+  detail::map_in_bands(planes[0].height(), planes[0].width(),
+                       Triple<T*>{planes[0].data(), planes[1].data(), planes[2].data()}, formula,
+                       detail::reader(operands)...);
+}
+
 template <class Formula, class First, class... Rest>
 auto map_to_three_planes(Formula formula, const First& first, const Rest&... rest) {
   using T = typename detail::ResultOf<Formula, First, Rest...>::value_type;
-  const auto model = detail::view_of(first);
   Triple<Plane<T>> planes;
-  for (Plane<T>& plane : planes) plane = Plane<T>(model.height, model.width);
-  detail::map_in_bands(model.height, model.width,
-                       Triple<T*>{planes[0].data(), planes[1].data(), planes[2].data()}, formula,
-                       detail::reader(first), detail::reader(rest)...);
+  for (Plane<T>& plane : planes) plane = Plane<T>(first.height(), first.width());
+  map_into(planes, formula, first, rest...);
   return planes;
 }
 

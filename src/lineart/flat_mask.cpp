@@ -42,25 +42,30 @@ BytePlane find_flat_pixels(std::int32_t threshold, ByteView source) {
   return map_pixels(is_flat, source, min_filter_u8(1, source, bands), max_filter_u8(1, source, bands));
 }
 
-/// Sweeps that run until nothing changes, and therefore visit only the inner pixels that are still black.
+/// Repeats a cycle of sweeps until nothing changes. A pixel that has come through a whole cycle cannot match
+/// before one of its neighbours has changed, so it is left alone until then.
 class Thinning {
  public:
-  explicit Thinning(PlaneView<Byte> mask) : mask_(mask) {
-    for (std::int32_t y = 1; y + 1 < mask.height; ++y) {
-      for (std::int32_t x = 1; x + 1 < mask.width; ++x) {
-        if (mask(y, x) == 0) pending_.push_back({y, x});
-      }
-    }
+  Thinning(PlaneView<Byte> mask, int sweeps_in_cycle)
+      : mask_(mask), cycle_(sweeps_in_cycle), tests_left_(mask.height, mask.width, 0) {
+    make_pending({0, mask.height}, {0, mask.width});
   }
 
-  void run() {
-    for (bool changed = true; changed;) {
-      changed = false;
-      for (int direction = 0; direction < kDirections; ++direction) {
-        changed |= sweep([direction](Byte white) { return is_on_flank(white, direction); });
-      }
+  /// `matches(white, k)` is the test of the cycle's sweep k.
+  template <class Test>
+  void run(Test matches) {
+    std::vector<Pixel> matched;
+    for (int k = 0; !pending_.empty(); k = (k + 1) % cycle_) {
+      std::erase_if(pending_, [&](Pixel pixel) {
+        if (!matches(white_around(mask_, pixel.y, pixel.x), k))
+          return --tests_left_.view()(pixel.y, pixel.x) == 0;
+        matched.push_back(pixel);
+        return true;
+      });
+      for (const auto [y, x] : matched) mask_(y, x) = kWhite;
+      for (const auto [y, x] : matched) make_pending({y - 1, y + 2}, {x - 1, x + 2});
+      matched.clear();
     }
-    while (sweep(is_loose_end)) continue;
   }
 
  private:
@@ -69,21 +74,22 @@ class Thinning {
     std::int32_t x;
   };
 
-  template <class Test>
-  bool sweep(Test matches) {
-    matched_.clear();
-    std::erase_if(pending_, [&](Pixel pixel) {
-      if (!matches(white_around(mask_, pixel.y, pixel.x))) return false;
-      matched_.push_back(pixel);
-      return true;
-    });
-    for (const Pixel pixel : matched_) mask_(pixel.y, pixel.x) = kWhite;
-    return !matched_.empty();
+  /// The black pixels of a block, except those on the plane's border.
+  void make_pending(Range rows, Range columns) {
+    const PlaneView<Byte> tests_left = tests_left_.view();
+    for (std::int32_t y = std::max<Index>(rows.begin, 1); y < std::min<Index>(rows.end, mask_.height - 1);
+         ++y) {
+      for (std::int32_t x = std::max<Index>(columns.begin, 1);
+           x < std::min<Index>(columns.end, mask_.width - 1); ++x) {
+        if (mask_(y, x) == 0 && std::exchange(tests_left(y, x), cycle_) == 0) pending_.push_back({y, x});
+      }
+    }
   }
 
   PlaneView<Byte> mask_;
+  int cycle_;
+  BytePlane tests_left_;
   std::vector<Pixel> pending_;
-  std::vector<Pixel> matched_;
 };
 
 /// A black border pixel goes when nothing black lies inward of it and it does not link two along the border.
@@ -151,7 +157,8 @@ constexpr auto flat_mask_template_band_job = band_job<FlatMaskBandJob, widen_row
 
 BytePlane compute_flat_area_mask(std::int32_t iterations, std::int32_t threshold, ByteView source) {
   BytePlane mask = find_flat_pixels(threshold, source);
-  Thinning(mask.view()).run();
+  Thinning(mask.view(), kDirections).run(is_on_flank);
+  Thinning(mask.view(), 1).run([](Byte white, int /*sweep*/) { return is_loose_end(white); });
   const BytePlane lines = lines_as_white(mask);
   host_check_abort();
   Bands::with_margin(source.height, iterations)

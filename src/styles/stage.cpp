@@ -7,8 +7,9 @@ namespace velvane {
 
 Image on_luma(const Image& source, const std::function<BytePlane(ByteView)>& filter) {
   if (!source.is_colour()) return Image(filter(source.plane(0)));
-  const BytePlane luma = compute_luma709_plane(source);
-  return apply_luma_to_rgb(source, luma, filter(luma));
+  BytePlane luma = compute_luma709_plane(source);
+  BytePlane filtered = filter(luma);
+  return apply_luma_to_rgb(source, std::move(luma), std::move(filtered));
 }
 
 Image on_ycbcr_luma(const Image& source, const std::function<FloatPlane(FloatView)>& filter) {

@@ -20,13 +20,11 @@ class BoxMeanSweeper {
  public:
   static constexpr Index kStripWidth = 4096;
 
-  BoxMeanSweeper(const BandJob& job, Strip strip)
+  BoxMeanSweeper(const BandJob& job, const Strip& strip)
       : job_(job),
         strip_(strip),
-        reach_(std::min(job.radius, job.width)),
-        padded_{strip.outputs.begin - reach_ - 1, strip.outputs.end + reach_},
-        columns_(padded_.size()),
-        prefix_(padded_.size()),
+        columns_(strip.padded.size()),
+        prefix_(strip.padded.size()),
         widths_(strip.outputs.size()) {
     const Square square(job);
     for (Index i = 0; i < strip.outputs.size(); ++i) widths_[i] = square.columns_at(strip.outputs.begin + i);
@@ -36,10 +34,10 @@ class BoxMeanSweeper {
   void remove_row(Index y) { count_row(y, std::minus<Sum>()); }
 
   void write_row(Index y) {
-    std::partial_sum(columns_.data(), columns_.data() + padded_.size(), prefix_.data());
+    std::partial_sum(columns_.data(), columns_.data() + strip_.padded.size(), prefix_.data());
     const Sum rows = Square(job_).rows_at(y);
     const Sum* before = prefix_.data();
-    const Sum* through = before + 2 * reach_ + 1;
+    const Sum* through = before + 2 * strip_.reach + 1;
     const Sum* widths = widths_.data();
     Byte* out = &plane_of(job_, job_.dst)(y, strip_.outputs.begin);
     for (Index i = 0, n = strip_.outputs.size(); i < n; ++i) {
@@ -51,14 +49,12 @@ class BoxMeanSweeper {
   template <class Apply>
   void count_row(Index y, Apply apply) {
     const Byte* row = &plane_of(job_, job_.src)(y, strip_.columns.begin);
-    Sum* sums = &columns_[strip_.columns.begin - padded_.begin];
+    Sum* sums = &columns_[strip_.columns.begin - strip_.padded.begin];
     for (Index i = 0, n = strip_.columns.size(); i < n; ++i) sums[i] = apply(sums[i], row[i]);
   }
 
   BandJob job_;
   Strip strip_;
-  Index reach_;
-  Range padded_;  // The strip's columns, with empty ones where a window leaves the plane.
   Scratch<Sum> columns_;
   Scratch<Sum> prefix_;
   Scratch<Sum> widths_;

@@ -1,5 +1,6 @@
-// The deviation at any radius. Samples up to the reference add (reference - sample) and the others the
-// opposite, so the count and the sum of either side are enough; two-tier column histograms keep both.
+// The deviation at any radius, from two-tier column histograms. The sum of |sample - reference| is the sum of
+// (sample - reference) plus twice the shortfall of the samples below the reference. The coarse tier knows the
+// shortfall of whole steps, and the fine tier that within the reference's own step.
 #include <limits>
 
 #include "filters/kernels/kernels.h"
@@ -15,10 +16,6 @@ namespace velvane::kernels::HWY_NAMESPACE {
 
 template <class Counter>
 struct CountsAndSums {
-  static CountsAndSums of_sample(int step, Byte value) {
-    const Tier<Counter>& one = Tier<Counter>::of_sample(step, value);
-    return {one, {-one.lanes & value}};
-  }
   void operator+=(const CountsAndSums& other) {
     counts += other.counts;
     sums += other.sums;
@@ -33,38 +30,48 @@ struct CountsAndSums {
 };
 
 template <class Counter>
-class DeviationSweeper : public TwoTierSweeper<CountsAndSums<Counter>> {
+struct Distances {
+  static CountsAndSums<Counter> coarse(Byte value) {
+    const Tier<Counter>& one = kCountOfSample<Counter>[coarse_step(value)];
+    return {one, {-one.lanes & value}};
+  }
+  static Tier<Counter> fine(Byte value) { return kDistanceOfSample<Counter>[fine_step(value)]; }
+};
+
+template <class Counter>
+class DeviationSweeper : public TwoTierSweeper<Distances<Counter>> {
  public:
-  DeviationSweeper(const DeviationBandJob& job, Strip strip)
-      : TwoTierSweeper<CountsAndSums<Counter>>(job, strip),
-        ref_(plane_of(job, job.ref)),
-        out_(plane_of(job, job.out)) {}
+  DeviationSweeper(const DeviationBandJob& job, const Strip& strip)
+      : TwoTierSweeper<Distances<Counter>>(plane_of(job, job.src), strip),
+        job_(job),
+        first_(strip.outputs.begin),
+        totals_(strip.outputs.size()) {}
 
   void write_row(Index y) {
-    this->coarse_.start_row();
-    this->fine_.start_row();
-    for (Index x = this->strip_.outputs.begin; x < this->strip_.outputs.end; ++x) {
-      out_(y, x) = deviation_at(x, ref_(y, x));
-    }
+    const Byte* ref = plane_of(job_, job_.ref).row(y);
+    float* out = plane_of(job_, job_.out).row(y);
+    Counter* totals = totals_.data();
+    const Index first = first_;
+    // The unsigned terms may wrap, but their sum does not.
+    this->coarse_.for_each_window(
+        [](Index) { return 0; },
+        [=](Index x, const CountsAndSums<Counter>& coarse) {
+          const int step = coarse_step(ref[x]);
+          const Counter shortfall = ref[x] * coarse.counts.before(step) - coarse.sums.before(step);
+          totals[x - first] = coarse.sums.all() - ref[x] * coarse.counts.all() + 2 * shortfall;
+          out[x] = static_cast<float>(coarse.counts.all());
+        });
+    this->fine_.for_each_window(
+        [=](Index x) { return coarse_step(ref[x]); },
+        [=](Index x, const Tier<Counter>& fine) {
+          out[x] = static_cast<float>(totals[x - first] + 2 * fine.lanes[fine_step(ref[x])]) / out[x];
+        });
   }
 
  private:
-  float deviation_at(Index x, Byte reference) {
-    const int high = reference / kTierSteps;
-    const int low = reference % kTierSteps;
-    const auto& coarse = this->coarse_.window(0, x);
-    const auto& fine = this->fine_.window(high, x);
-    const Index count = coarse.counts.lanes[kTierSteps - 1];
-    const Index sum = coarse.sums.lanes[kTierSteps - 1];
-    const Index lower_count = coarse.counts.before(high) + fine.counts.lanes[low];
-    const Index lower_sum = coarse.sums.before(high) + fine.sums.lanes[low];
-    const Index total =
-        (reference * lower_count - lower_sum) + ((sum - lower_sum) - reference * (count - lower_count));
-    return static_cast<float>(total) / static_cast<float>(count);
-  }
-
-  ByteView ref_;
-  PlaneView<float> out_;
+  DeviationBandJob job_;
+  Index first_;
+  Scratch<Counter> totals_;  // All but the shortfall within the reference's own coarse step.
 };
 
 HWY_FLATTEN void sweep_deviation(const DeviationBandJob& job, Range rows) {

@@ -26,12 +26,16 @@ void for_each_run(Block interior, Index length, Run run) {
   }
 }
 
-// MEDIAN_CROSSOVER
+// Times are for 12 megapixels with AVX-512.
+
+/// The network takes 2, 4 and 11 ms at radius 1, 2 and 3, and the sweep 70 ms at any radius. The network for
+/// radius 4 would be three times as long again, in code as well as in time.
 inline bool suits_median_network(const Square& square) { return suits_runs(square, 3); }
 void median_by_network(const BandJob& job, Block interior);
 void median_by_columns(const BandJob& job, Range rows);
 
-// DEVIATION_CROSSOVER
+/// Summing directly takes 14 ms at radius 3 and grows with the window's area, the sweep 130 ms at any radius.
+/// Radius 7 is the last whose sums fit 16 bits.
 inline bool suits_direct_deviation(const Square& square) { return suits_runs(square, 7); }
 void deviation_directly(const DeviationBandJob& job, Block interior);
 void deviation_by_columns(const DeviationBandJob& job, Range rows);

@@ -54,8 +54,8 @@ class KeyedMeanSweeper {
  public:
   static constexpr Index kStripWidth = 256;
 
-  KeyedMeanSweeper(const KeyedMedianBandJob& job, Strip strip)
-      : job_(job), strip_(strip), tallies_(strip.columns, job.radius) {}
+  KeyedMeanSweeper(const KeyedMedianBandJob& job, const Strip& strip)
+      : job_(job), columns_(strip.columns), tallies_(strip) {}
 
   void add_row(Index y) {
     count_row(y, [](Tally& total, const Tally& sample) { total += sample; });
@@ -65,10 +65,10 @@ class KeyedMeanSweeper {
   }
 
   void write_row(Index y) {
-    tallies_.start_row();
     const Byte* keys = plane_of(job_, job_.median).row(y);
     float* out = plane_of(job_, job_.out).row(y);
-    for (Index x = strip_.outputs.begin; x < strip_.outputs.end; ++x) out[x] = mean_at(x, keys[x]);
+    tallies_.for_each_window([=](Index x) { return keys[x]; },
+                             [=, this](Index x, const Tally& tame) { out[x] = mean_at(x, keys[x], tame); });
   }
 
  private:
@@ -76,26 +76,26 @@ class KeyedMeanSweeper {
   void count_row(Index y, Apply apply) {
     const float* samples = plane_of(job_, job_.values).row(y);
     const Byte* keys = plane_of(job_, job_.key).row(y);
-    for (Index x = strip_.columns.begin; x < strip_.columns.end; ++x) {
+    const auto cells = tallies_.cells();
+    for (Index x = columns_.begin, end = columns_.end; x < end; ++x) {
       const double sample = samples[x];
       if (std::fabs(samples[x]) < kFirstWildMagnitude) [[likely]] {
-        apply(tallies_.column(keys[x], x), Tally::of_sample(sample / kTameUnit));
+        apply(cells(keys[x], x), Tally::of_sample(sample / kTameUnit));
         continue;
       }
       const int order = order_of(samples[x]);
       orders_seen_ |= 1U << order;
       const double units = order < kInfiniteOrder ? sample / unit_of(order) : std::copysign(1.0, sample);
-      apply(tallies_.column(wild_bin(keys[x], order), x), Tally::of_sample(units));
+      apply(cells(wild_bin(keys[x], order), x), Tally::of_sample(units));
     }
   }
 
-  float mean_at(Index x, Byte key) {
-    const Tally& tame = tallies_.window(key, x);
+  float mean_at(Index x, Byte key, const Tally& tame) {
     double sum = tame.units() * kTameUnit;
     std::int64_t count = tame.count();
     for (unsigned orders = key == 0 || key == kWhite ? orders_seen_ : 0; orders != 0; orders &= orders - 1) {
       const int order = std::countr_zero(orders);
-      const Tally& wild = tallies_.window(wild_bin(key, order), x);
+      const Tally wild = tallies_.window(wild_bin(key, order), x);
       if (wild.count() > 0) sum += wild.units() * unit_of(order);
       count += wild.count();
     }
@@ -103,7 +103,7 @@ class KeyedMeanSweeper {
   }
 
   KeyedMedianBandJob job_;
-  Strip strip_;
+  Range columns_;
   unsigned orders_seen_ = 0;
   ColumnTotals<Tally, kByteValues + 2 * kWildOrders> tallies_;
 };

@@ -27,26 +27,45 @@ int step_of_rank(const Tier<Counter>& tier, Counter rank) {
 }
 
 template <class Counter>
-class MedianSweeper : public TwoTierSweeper<Tier<Counter>> {
- public:
-  MedianSweeper(const BandJob& job, Strip strip)
-      : TwoTierSweeper<Tier<Counter>>(job, strip), dst_(plane_of(job, job.dst)) {}
+struct Counts {
+  static Tier<Counter> coarse(Byte value) { return kCountOfSample<Counter>[coarse_step(value)]; }
+  static Tier<Counter> fine(Byte value) { return kCountOfSample<Counter>[fine_step(value)]; }
+};
 
+template <class Counter>
+class MedianSweeper : public TwoTierSweeper<Counts<Counter>> {
+ public:
+  MedianSweeper(const BandJob& job, const Strip& strip)
+      : TwoTierSweeper<Counts<Counter>>(plane_of(job, job.src), strip),
+        square_(job),
+        dst_(plane_of(job, job.dst)),
+        first_(strip.outputs.begin),
+        ranks_(strip.outputs.size()) {}
+
+  // One tier after the other: each loop is short, and the second knows early where the coarse step changes.
   void write_row(Index y) {
-    this->coarse_.start_row();
-    this->fine_.start_row();
     Byte* out = dst_.row(y);
-    for (Index x = this->strip_.outputs.begin; x < this->strip_.outputs.end; ++x) {
-      const Tier<Counter>& coarse = this->coarse_.window(0, x);
-      const Counter rank = median_rank(coarse.lanes[kTierSteps - 1], this->square_.is_corner(y, x));
-      const int high = step_of_rank(coarse, rank);
-      const int low = step_of_rank<Counter>(this->fine_.window(high, x), rank - coarse.before(high));
-      out[x] = high * kTierSteps + low;
-    }
+    Counter* ranks = ranks_.data();
+    const Index first = first_;
+    const Range upper = square_.columns_between_corners(y);
+    this->coarse_.for_each_window([](Index) { return 0; },
+                                  [=](Index x, const Tier<Counter>& coarse) HWY_ATTR {
+                                    const Counter rank = median_rank(coarse.all(), !upper.contains(x));
+                                    const int step = step_of_rank(coarse, rank);
+                                    out[x] = step;
+                                    ranks[x - first] = rank - coarse.before(step);
+                                  });
+    this->fine_.for_each_window([=](Index x) { return out[x]; },
+                                [=](Index x, const Tier<Counter>& fine) HWY_ATTR {
+                                  out[x] = out[x] * kTierSteps + step_of_rank(fine, ranks[x - first]);
+                                });
   }
 
  private:
+  Square square_;
   PlaneView<Byte> dst_;
+  Index first_;
+  Scratch<Counter> ranks_;  // The median's rank within its coarse step.
 };
 
 HWY_FLATTEN void sweep_median(const BandJob& job, Range rows) {

@@ -12,73 +12,77 @@ namespace velvane::kernels {
 
 inline constexpr int kTierSteps = 16;
 
-/// Sixteen running totals: lane k covers the samples of the steps up to and including k.
+/// One running total for each step of a tier.
 template <class Counter>
 struct Tier {
   using Lanes [[gnu::vector_size(kTierSteps * sizeof(Counter))]] = Counter;
 
-  /// What a single sample at `step` counts for.
-  static const Tier& of_sample(int step, Byte value);
-
+  Counter all() const { return lanes[kTierSteps - 1]; }
   Counter before(int step) const { return step > 0 ? lanes[step - 1] : 0; }
   void operator+=(const Tier& other) { lanes += other.lanes; }
   void operator-=(const Tier& other) { lanes -= other.lanes; }
 
   // Stated, because a vector type's own alignment depends on the instruction set being compiled for.
-  alignas(std::min<std::size_t>(sizeof(Lanes), 64)) Lanes lanes;
+  alignas(sizeof(Lanes)) Lanes lanes;
 };
 
-template <class Counter, int... kSteps>
-constexpr auto make_single_samples(std::integer_sequence<int, kSteps...> /*steps*/) {
-  const auto at = [](int step) { return Tier<Counter>{{static_cast<Counter>(kSteps >= step)...}}; };
+/// What a single sample adds to a tier, by its step: `worth(lane - step)` in each lane from its own on.
+template <class Counter, class Worth, int... kSteps>
+constexpr auto single_samples(Worth worth, std::integer_sequence<int, kSteps...> /*steps*/) {
+  const auto at = [=](int step) {
+    return Tier<Counter>{{static_cast<Counter>(kSteps >= step ? worth(kSteps - step) : 0)...}};
+  };
   return std::array{at(kSteps)...};
 }
 
-template <class Counter>
-const Tier<Counter>& Tier<Counter>::of_sample(int step, Byte /*value*/) {
-  static constexpr auto kByStep = make_single_samples<Counter>(std::make_integer_sequence<int, kTierSteps>());
-  return kByStep[step];
-}
+using AllSteps = std::make_integer_sequence<int, kTierSteps>;
 
-/// The column side of a sweeper. `Cell` is a `Tier`, or several that move together.
-template <class Cell>
+/// Makes lane k the number of samples up to and including step k.
+template <class Counter>
+inline constexpr auto kCountOfSample = single_samples<Counter>([](int) { return 1; }, AllSteps());
+/// Makes lane k the sum of their distances from step k.
+template <class Counter>
+inline constexpr auto kDistanceOfSample = single_samples<Counter>([](int steps) { return steps; },
+                                                                  AllSteps());
+
+inline int coarse_step(Byte value) { return value >> 4; }
+inline int fine_step(Byte value) { return value & (kTierSteps - 1); }
+
+/// The column side of a sweeper. `Samples` says what a byte adds to either tier.
+template <class Samples>
 class TwoTierSweeper {
  public:
   static constexpr Index kStripWidth = 512;
 
-  template <class Job>
-  TwoTierSweeper(const Job& job, Strip strip)
-      : square_(job),
-        strip_(strip),
-        coarse_(strip.columns, job.radius),
-        fine_(strip.columns, job.radius),
-        src_(plane_of(job, job.src)) {}
+  TwoTierSweeper(ByteView src, const Strip& strip)
+      : coarse_(strip), fine_(strip), src_(src), columns_(strip.columns) {}
 
   void add_row(Index y) {
-    count_row(y, [](Cell& total, const Cell& sample) { total += sample; });
+    count_row(y, [](auto& total, const auto& sample) { total += sample; });
   }
   void remove_row(Index y) {
-    count_row(y, [](Cell& total, const Cell& sample) { total -= sample; });
+    count_row(y, [](auto& total, const auto& sample) { total -= sample; });
   }
 
  protected:
-  Square square_;
-  Strip strip_;
-  ColumnTotals<Cell, 1> coarse_;
-  ColumnTotals<Cell, kTierSteps> fine_;
+  ColumnTotals<decltype(Samples::coarse(0)), 1> coarse_;
+  ColumnTotals<decltype(Samples::fine(0)), kTierSteps> fine_;
 
  private:
   template <class Apply>
   void count_row(Index y, Apply apply) {
     const Byte* row = src_.row(y);
-    for (Index x = strip_.columns.begin; x < strip_.columns.end; ++x) {
+    const auto coarse = coarse_.cells();
+    const auto fine = fine_.cells();
+    for (Index x = columns_.begin, end = columns_.end; x < end; ++x) {
       const Byte value = row[x];
-      apply(coarse_.column(0, x), Cell::of_sample(value / kTierSteps, value));
-      apply(fine_.column(value / kTierSteps, x), Cell::of_sample(value % kTierSteps, value));
+      apply(coarse(0, x), Samples::coarse(value));
+      apply(fine(coarse_step(value), x), Samples::fine(value));
     }
   }
 
   ByteView src_;
+  Range columns_;
 };
 
 }  // namespace velvane::kernels
