@@ -5,10 +5,8 @@ set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 set(CMAKE_CXX_VISIBILITY_PRESET hidden)
 set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
 
-set(flags -Wall -Wextra -Wno-missing-field-initializers -Wpedantic -Wshadow -Wfloat-conversion)
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  list(APPEND flags -Wdouble-promotion) # Clang's also objects to passing a float on as a double.
-endif()
+set(flags -Wall -Wextra -Wno-missing-field-initializers -Wpedantic -Wshadow -Wfloat-conversion
+          -Wdouble-promotion)
 if(VELVANE_WERROR)
   list(APPEND flags -Werror)
 endif()

@@ -17,28 +17,31 @@ namespace {
 
 struct Analysis {
   const SettingsRecord& settings;
-  const Image input;
+  Image input;
   AnalysisBlock measured{};
   std::vector<int> red_pixels{};
   Image canvas{};  ///< Stays empty when nothing is measured on it.
   std::optional<Image> blurred_guide{};
 };
 
-void measure_source_levels(Analysis& analysis) {
-  const SettingsRecord& s = analysis.settings;
+/// The input, its red-dominant pixels if anything asks for them, and their brightness.
+Analysis image_from_source_with_stats(const SettingsRecord& s) {
+  Analysis analysis{s, image_from_source(s)};
   const bool needs_brightness = any_active(s.threshold_mask, s.tone_mask, s.dither);
-  const bool needs_luma = any_active(s.tone_line, s.tone_mask);
-  if (needs_brightness || needs_luma || selects_octant_style(s)) {
+  if (needs_brightness || is_active(s.tone_line) || selects_octant_style(s)) {
     analysis.red_pixels = select_red_dominant_pixels(analysis.input);
   }
   if (needs_brightness) {
     analysis.measured.brightness =
         estimate_level_spread_plane(analysis.red_pixels, brightness_plane(analysis.input));
   }
-  if (needs_luma) {
-    analysis.measured.luma =
-        estimate_level_spread_image(analysis.red_pixels, convert_to_luma601_image(analysis.input));
-  }
+  return analysis;
+}
+
+void measure_luma_level(Analysis& analysis) {
+  if (!any_active(analysis.settings.tone_line, analysis.settings.tone_mask)) return;
+  analysis.measured.luma =
+      estimate_level_spread_image(analysis.red_pixels, convert_to_luma601_image(analysis.input));
 }
 
 void measure_first_blur(Analysis& analysis) {
@@ -132,8 +135,8 @@ AnalysisBlock analyse_u8(OctantLevels* octant_levels, PosterizeTables* posterize
   if (!has_pixels(settings)) return {};
   return run_until_stopped(host, [&] {
     host_check_abort();
-    Analysis analysis{settings, image_from_source(settings)};
-    measure_source_levels(analysis);
+    Analysis analysis = image_from_source_with_stats(settings);
+    measure_luma_level(analysis);
     host_check_abort();
     measure_first_blur(analysis);
     host_check_abort();

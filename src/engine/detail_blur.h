@@ -1,8 +1,7 @@
 // The detail-preserving blur. A pixel keeps its own value where much detail surrounds it and takes the median
 // over `radius2` where there is little. A `blurring` that is not positive gives a copy and measures nothing.
 //
-// The luma forms work on the Rec.709 luma and have one range; the rgb forms work on each channel and have
-// three.
+// The luma forms work on the Rec.709 luma and have one range; the rgb forms have one for each channel.
 #pragma once
 
 #include "bridge/detail_range.h"

@@ -1,5 +1,4 @@
-// What a settings record selects. The render, the analysis and the margin all ask here, so they cannot
-// disagree.
+// What a settings record selects. Render, analysis and margin all ask here, so they cannot disagree.
 #pragma once
 
 #include <optional>

@@ -21,8 +21,7 @@ struct BandJob {
   std::int32_t rows_per_band = 0;
 };
 
-/// For filters that count only those `values` that lie within `threshold` of the `guide` at the window's
-/// centre.
+/// For filters that count only the `values` within `threshold` of the `guide` at the window's centre.
 struct JointBandJob {
   std::int32_t radius;
   std::int32_t height;

@@ -7,8 +7,7 @@
 
 namespace velvane {
 
-/// The key of a sample on the scale 0 to 255. One beyond the scale ranks as its nearest end, not-a-number as
-/// 0.
+/// On the scale 0 to 255. A sample beyond the scale ranks as its nearest end, and not-a-number as 0.
 inline Byte median_key(float sample) { return round_to_byte(limit_from_zero(sample, kFullScale)); }
 
 struct KeyedMedianBandJob {

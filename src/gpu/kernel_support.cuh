@@ -33,8 +33,7 @@ constexpr int divide_rounding_up(int count, int divisor) {
   return count / divisor + (count % divisor != 0 ? 1 : 0);
 }
 
-/// Runs a kernel to its end. The arguments have exactly the types of its parameters, and so pick the
-/// overload.
+/// Runs a kernel to its end. The arguments have exactly its parameters' types, and so pick the overload.
 template <class... Arguments>
 void launch(std::type_identity_t<void (*)(Arguments...)> kernel, dim3 grid, dim3 block,
             Arguments... arguments) {

@@ -26,8 +26,7 @@ Image make_max_channel_image(const Image& rgb);
 FloatImage convert_rgb_to_hsv(const Image& rgb);
 Image convert_hsv_to_rgb(const FloatImage& h, const FloatImage& s, const FloatImage& v);
 
-/// Y' comes out as 255 × Y + 0.5, so that truncating it rounds; the way back does not take the half off
-/// again.
+/// Y' comes out as 255 × Y + 0.5, so that truncating it rounds; the way back leaves that half in.
 FloatImage convert_rgb_to_ycbcr709(const Image& rgb);
 Image convert_ycbcr709_to_rgb(const FloatImage& y, const FloatImage& cb, const FloatImage& cr);
 

@@ -12,8 +12,7 @@
 namespace velvane {
 namespace {
 
-// A grey image's level is measured over all its pixels rather than the red-dominant ones, and is lifted to
-// match.
+// A grey image has no red-dominant pixels to measure its level on, so the level is lifted instead.
 constexpr float kGreyLevelExponent = 0.8F;
 constexpr float kMidScale = 127.5F;
 
@@ -54,7 +53,7 @@ Image threshold_brightness_mask(float level, float spread, float k, const Image&
 Image threshold_line_mask(float p, float level, const Image& line_map) {
   const ByteTable<Byte> threshold(
       [&](Byte value) { return mask_above_u8(blend_soft_light(value, value), std::floor(level) + 0.5F); });
-  return Image(map_pixels(threshold, apply_gamma_curve(line_map.plane(0), p)));
+  return Image(map_pixels(threshold, apply_gamma_curve(line_map.plane(0), static_cast<double>(p))));
 }
 
 Image threshold_adaptive_mask(float level, std::int32_t use_binomial, float contrast, std::int32_t radius,

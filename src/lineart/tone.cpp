@@ -49,8 +49,9 @@ Image apply_power(const Image& source, float exponent) {
   const float divisor = std::pow(kFullScale, exponent);
   const Bands bands = Bands::every_piece();
   if (bands.count() > 1 || !std::isfinite(kFullScale * divisor)) {
-    return per_channel(source,
-                       [&](ByteView plane) { return run_gamma_curve(plane, exponent, divisor, bands); });
+    return per_channel(source, [&](ByteView plane) {
+      return run_gamma_curve(plane, static_cast<double>(exponent), static_cast<double>(divisor), bands);
+    });
   }
   const ByteTable<Byte> curve(
       [&](Byte value) { return apply_gamma_u8(value, kFullScale, exponent, divisor, 0.5F); });
@@ -66,7 +67,7 @@ BytePlane apply_gamma_curve(ByteView plane, double exponent) {
 Image apply_level_gamma(float target, LevelSpread measured, const Image& source) {
   const double log_target =
       std::log(static_cast<double>(std::max(target, kDarkestTarget)) / kFullScaleDouble);
-  const double log_level = std::log(std::min(measured.level, kBrightestLevel));
+  const auto log_level = static_cast<double>(std::log(std::min(measured.level, kBrightestLevel)));
   const double exponent = log_target / (log_level - std::log(kFullScaleDouble));
   return convert_to_luma601_image(
       per_channel(source, [&](ByteView plane) { return apply_gamma_curve(plane, exponent); }));

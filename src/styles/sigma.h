@@ -1,6 +1,5 @@
-// Blur methods 0 and 1: a fixed number of sigma-filter passes. An anchored blur measures the threshold from
-// the source in every pass, so no pixel moves further than that; a plain one measures it from the pass
-// before.
+// Blur methods 0 and 1: a fixed number of sigma-filter passes. An anchored blur always measures the threshold
+// from the source, so no pixel moves further than that; a plain one measures it from the pass before.
 #pragma once
 
 #include "image/image.h"

@@ -24,12 +24,10 @@ Floats twin_weights(const Bytes& plane, const BlurParams& params, DetailRange& r
   return weights;
 }
 
-int twin_relight(int channel, int lowest, int highest, float luma) {
-  const float own = static_cast<float>(channel) - luma;
-  if (lowest < 0) return static_cast<int>(own * luma / (luma - static_cast<float>(lowest)) + luma + 0.5F);
-  if (highest > 255)
-    return static_cast<int>(own * (255 - luma) / (static_cast<float>(highest) - luma) + luma + 0.5F);
-  return channel;
+Byte twin_relight(float channel, float lowest, float highest, float luma) {
+  if (lowest < 0) channel = (channel - luma) * luma / (luma - lowest) + luma;
+  if (highest > 255) channel = (channel - luma) * (255 - luma) / (highest - luma) + luma;
+  return static_cast<Byte>(std::floor(channel + 0.5F));
 }
 
 host::BytePicture twin_blur(host::BytePicture picture, const BlurParams& params, DetailRange& range) {
@@ -44,7 +42,7 @@ host::BytePicture twin_blur(host::BytePicture picture, const BlurParams& params,
   for (std::size_t i = 0; i < c[0].size(); ++i) {
     const float w = weights.samples[i];
     const float mixed = std::floor((1 - w) * median.samples[i] + luma.samples[i] * w + 0.5F);
-    const int shift = static_cast<int>(mixed) - luma.samples[i];
+    const float shift = mixed - luma.samples[i];
     const auto [lowest, highest] =
         std::minmax({c[0][i] + shift, c[c.size() / 2][i] + shift, c.back()[i] + shift});
     for (auto& plane : c) plane[i] = twin_relight(plane[i] + shift, lowest, highest, mixed);

@@ -161,8 +161,7 @@ TEST(Entry, LoadingAndUnloadingLeaksNothing) {
     EXPECT_EQ(dlopen(VELVANE_LIBRARY, RTLD_NOW | RTLD_NOLOAD), nullptr);
     return static_cast<double>(mallinfo2().uordblks);
   };
-  // The allocator's own caches move the figure a little; the smallest block in every cycle would move it
-  // more.
+  // The allocator's caches move the figure a little; the smallest block a cycle would move it more.
   const double settled = heap_after(50);
   EXPECT_LT(heap_after(200) - settled, 200 * 32);
 }

@@ -58,8 +58,8 @@ testing::AssertionResult same(const std::type_identity_t<Grid<T>>& actual, const
     return testing::AssertionFailure() << "the size is " << actual.width << " x " << actual.height;
   }
   for (std::size_t i = 0; i < actual.samples.size(); ++i) {
-    const double got = actual.samples[i];
-    const double wanted = expected.samples[i];
+    const auto got = static_cast<double>(actual.samples[i]);
+    const auto wanted = static_cast<double>(expected.samples[i]);
     if (got == wanted || std::abs(got - wanted) <= tolerance || (std::isnan(got) && std::isnan(wanted)))
       continue;
     return testing::AssertionFailure() << "row " << i / actual.width << ", column " << i % actual.width
@@ -68,8 +68,7 @@ testing::AssertionResult same(const std::type_identity_t<Grid<T>>& actual, const
   return testing::AssertionSuccess();
 }
 
-/// Patches of full noise, of near-equal values and of the two extremes, so that ties and far jumps both
-/// occur.
+/// Patches of full noise, of near-equal values and of the two extremes, to give both ties and far jumps.
 inline Bytes rough_bytes(std::int32_t height, std::int32_t width, unsigned seed = 1) {
   std::minstd_rand random(seed);
   return Bytes::of(height, width, [&](int y, int x) -> Byte {

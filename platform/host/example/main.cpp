@@ -63,7 +63,7 @@ void blur(Picture<T>& picture, const Options& options) {
 
 int run(const Options& options) {
   if (options.help) return std::fputs(kUsage, stdout) < 0 ? 1 : 0;
-  PngFile file = options.input.empty() ? PngFile{draw_test_picture(900, 600), {}} : read_png(options.input);
+  PngFile file = options.input.empty() ? PngFile{draw_test_picture(600, 400), {}} : read_png(options.input);
   std::signal(SIGINT, [](int) { stop_requested = true; });
   std::visit([&](auto& picture) { blur(picture, options); }, file.picture);
   if (stop_requested) {

@@ -13,9 +13,9 @@ const char* const kUsage = R"(Usage: velvane_blur [OPTION]... [INPUT.png]
 Smooths a picture and keeps its detail. Without INPUT.png it draws a picture of its own.
 
   -o, --output FILE   where the result goes (blurred.png)
-      --blurring X    the larger, the less detail survives; 0 copies (1.5)
-      --radius N      radius in which detail is measured (3)
-      --radius2 N     radius of the smoothing (15)
+      --blurring X    the larger, the less detail survives; 0 copies (1)
+      --radius N      radius in which detail is measured (4)
+      --radius2 N     radius of the smoothing (5)
       --threads N     worker threads, up to 1024 (one for each core)
   -h, --help          show this text
 )";

@@ -8,8 +8,7 @@
 
 namespace velvane::kernels {
 
-/// The kernels for small radii take this many neighbouring pixels at a time, and only where no window is
-/// clipped.
+/// The kernels for small radii take up to this many pixels at a time, and only where no window is clipped.
 inline constexpr Index kRun = 64;
 
 inline bool suits_runs(const Square& square, Index largest_radius) {

@@ -78,7 +78,7 @@ class KeyedMeanSweeper {
     const Byte* keys = plane_of(job_, job_.key).row(y);
     const auto cells = tallies_.cells();
     for (Index x = columns_.begin, end = columns_.end; x < end; ++x) {
-      const double sample = samples[x];
+      const auto sample = static_cast<double>(samples[x]);
       if (std::fabs(samples[x]) < kFirstWildMagnitude) [[likely]] {
         apply(cells(keys[x], x), Tally::of_sample(sample / kTameUnit));
         continue;

@@ -1,6 +1,5 @@
 // Column histograms of bytes in two tiers of sixteen: a coarse one over the high four bits and, for each of
-// its steps, a fine one over the low four. Both are cumulative, so a rank is found by one vector comparison a
-// tier.
+// its steps, a fine one over the low four. Both are cumulative, so one vector comparison finds a rank.
 #pragma once
 
 #include <array>
