@@ -99,9 +99,12 @@ class HostCallbacks {
                                void* context);
 
   virtual void reserved_slot_0() {}
-  /// Returns null when it fails. The memory need not be cleared.
+  /// Returns null when it fails: any other handle is freed, even beside an error, which may be another
+  /// thread's. The memory need not be cleared. The engine advises the system to back blocks of several
+  /// megabytes with huge pages, and that advice outlasts the handle.
   virtual Handle allocate_handle(std::size_t size) = 0;
-  /// The address must hold until the handle is freed.
+  /// The address must hold until the handle is freed. Returns null for the null of a failed allocation, which
+  /// arrives here when another thread's success has overwritten the error.
   virtual void* lock_handle(Handle handle) = 0;
   virtual void reserved_slot_3() {}
   virtual void reserved_slot_4() {}

@@ -96,6 +96,13 @@ void measure_posterize_style(const Analysis& analysis, PosterizeTables* tables) 
   measure_posterize_tables(spec.levels_a, spec.levels_b, spec.mix, spec.contrast, tables, analysis.canvas);
 }
 
+/// The guide is blurred in these two cases only because what the settings asked for instead is not there.
+bool leaves_guide_range_to_render(const SettingsRecord& s) {
+  const bool others_read_guide =
+      any_active(s.threshold_mask, s.tone_mask, s.line_art, s.line_merge, s.dither);
+  return s.reuse_blur || (!others_read_guide && s.flat_mask->use_style_result);
+}
+
 void measure_second_blur(Analysis& analysis) {
   const SettingsRecord& s = analysis.settings;
   const std::optional<BlurVariant> variant = guide_blur_variant(s);
@@ -103,7 +110,7 @@ void measure_second_blur(Analysis& analysis) {
   DetailRange* ranges = analysis.measured.blur2.data();
   if (is_active(s.adaptive_mask)) {
     analysis.blurred_guide = measure_blur(*s.blur2, *variant, ranges, analysis.input);
-  } else if (!s.reuse_blur) {
+  } else if (!leaves_guide_range_to_render(s)) {
     measure_blur_ranges(*s.blur2, *variant, ranges, analysis.input);
   }
 }

@@ -72,8 +72,8 @@ Stretch tone_step_stretch(float tone_amount) {
 }
 
 Stretch octant_style_stretch(float tone_amount) {
-  if (tone_amount > 0.5F) return {2 - tone_amount, 1};
-  return {kGentlestStretchExponent, tone_amount + 0.5F};
+  if (tone_amount <= 0.5F) return {kGentlestStretchExponent, tone_amount + 0.5F};
+  return {2 - tone_amount, 1};
 }
 
 LevelAndGain tone_level_and_gain(float level_setting, float gain_setting) {

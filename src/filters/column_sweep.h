@@ -38,13 +38,13 @@ class ColumnTotals {
 
     Cell* first;
     Index first_column;
-    Index stride;  // Odd, so that bins do not compete for cache sets.
+    Index stride;
   };
 
   explicit ColumnTotals(const Strip& strip)
       : strip_(strip),
-        memory_(kBins * (strip.padded.size() | 1)),
-        cells_{memory_.data(), strip.padded.begin, strip.padded.size() | 1} {}
+        memory_((kBins - 1) * stride_for(strip) + strip.padded.size()),
+        cells_{memory_.data(), strip.padded.begin, stride_for(strip)} {}
 
   Cells cells() const { return cells_; }
 
@@ -91,6 +91,12 @@ class ColumnTotals {
   }
 
  private:
+  /// One bin's empty columns on the right are the next one's on the left. The stride is odd, so that bins do
+  /// not compete for cache sets.
+  static Index stride_for(const Strip& strip) {
+    return std::max(strip.columns.end - strip.padded.begin, strip.padded.end - strip.columns.begin) | 1;
+  }
+
   std::array<Cell, kBins> windows_{};
   std::array<Index, kBins> centres_{};  // Where each of `windows_` stands.
   Strip strip_;

@@ -16,7 +16,6 @@ struct PlaneView {
   std::int32_t width = 0;
 
   Index size() const { return Index{height} * width; }
-  Range all_rows() const { return {0, height}; }
   T* row(Index y) const { return data + y * width; }
   T& operator()(Index y, Index x) const { return row(y)[x]; }
   /// The nearest pixel inside the plane.

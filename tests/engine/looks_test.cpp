@@ -96,10 +96,15 @@ TEST(Looks, ArePinned) {
   }
 }
 
-/// The most by which a look may differ between one piece and several.
-int piece_tolerance(const SettingsRecord& settings, bool colour) {
-  if (settings.flat_mask != nullptr) return 255;  // At the seams.
-  return colour && settings.line_art != nullptr && settings.ink_colour == Colour{} ? 1 : 0;
+TEST(Looks, ThatDependOnThePieceCountArePinnedInSeveralToo) {
+  const host::BytePicture picture = small_picture(93, 61, true);
+  for (const auto& [name, expected] : {std::pair{"outlined_areas", 0x7ED5C74AU}, {"line_art", 0x2A2F91D0U}}) {
+    Pipeline pipeline(look(name), picture);
+    TestHost host(8);
+    const host::BytePicture result = pipeline.run(host);
+    EXPECT_EQ(fingerprint(pipeline, result), expected) << name;
+    EXPECT_NE(result, run(look(name), picture)) << name;
+  }
 }
 
 void expect_alike(const host::BytePicture& a, const host::BytePicture& b, int tolerance) {
@@ -121,8 +126,11 @@ TEST(Looks, WorkAtAnySizeInAnyNumberOfPieces) {
                      << name << ", " << width << " x " << height << (colour ? ", colour" : ", grey"));
         const host::BytePicture whole = run(settings, picture);
         EXPECT_EQ(whole.pixel_count(), picture.pixel_count());
-        for (const int pieces : {3, 8})
-          expect_alike(run(settings, picture, pieces), whole, piece_tolerance(settings, colour));
+        const bool darkens_colour = colour && name == "line_art";
+        for (const int pieces : {3, 8}) {
+          const host::BytePicture banded = run(settings, picture, pieces);
+          if (settings.flat_mask == nullptr) expect_alike(banded, whole, darkens_colour ? 1 : 0);
+        }
       }
     }
   }

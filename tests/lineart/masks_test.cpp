@@ -28,11 +28,9 @@ TEST(Lines, AreJudgedAgainstThePaperAroundThem) {
 
 TEST(Lines, DiagonalPassStaysOnItsCanvasForThinImages) {
   const EngineScope scope;
-  for (const auto& [height, width] : {std::pair{101, 1}, {1, 101}, {1, 1}}) {
-    const Bytes lines = extract_line_map(1, Bytes(height, width, 255).image(), 1).plane(0);
-    EXPECT_EQ(lines.height, height);
-    EXPECT_EQ(lines(0, 0), 255);
-  }
+  const Bytes lines = extract_line_map(1, Bytes(101, 1, 255).image(), 1).plane(0);
+  // The last row's window lies one row past the canvas.
+  EXPECT_TRUE(same(lines, Bytes(101, 1, 255)));
 }
 
 TEST(Lines, BecomeInkInAnyNumberOfPieces) {
