@@ -36,8 +36,9 @@ bool Measurements::ReportContext(const Context& context) {
 
 void Measurements::ReportRuns(const std::vector<Run>& runs) {
   for (const Run& run : runs) {
-    if (run.run_type == Run::RT_Iteration)
+    if (run.run_type == Run::RT_Iteration) {
       times_[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
+    }
   }
 }
 

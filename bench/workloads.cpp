@@ -82,8 +82,9 @@ std::string Workloads::size() const { return joined(bytes_.width, " × ", bytes_
 void Workloads::render_once(const BlurParams& params, host::SimpleHost& host, bool in_floats) {
   engine_.source = in_floats ? floats_.as_source() : bytes_.as_source();
   engine_.params = params;
-  if (engine_.call(EntryCommand::Render, &host) != EntryError::None)
+  if (engine_.call(EntryCommand::Render, &host) != EntryError::None) {
     throw std::runtime_error("the render failed");
+  }
   host.free_planes(engine_.result.planes);
 }
 

@@ -115,9 +115,10 @@ void ArbitrarySettings::choose_effects() {
         keep<AdaptiveMaskSpec>({a.real(), binomial, a.real(5), binomial != 0 ? a.count() : a.integer(),
                                 a.real(), a.flag(), a.real()});
   }
-  if (on())
+  if (on()) {
     s.line_merge =
         keep<LineMergeSpec>({colour(), a.real(), a.integer(), a.real(), a.integer(), a.real(), option()});
+  }
   if (on()) {
     s.dither = keep<DitherSpec>(
         {a.real(), a.real(), a.integer(), a.real(), a.integer(), a.integer(), a.integer(), a.integer()});

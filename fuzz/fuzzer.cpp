@@ -28,8 +28,9 @@ host::BytePicture arbitrary_picture(Arbitrary& any) {
   const unsigned amplitude = 1U << any.between(0, 8);
   for (auto& channel : picture.channels) {
     const int base = any.between(0, 255);
-    for (std::size_t i = 0; i < picture.pixel_count(); ++i)
+    for (std::size_t i = 0; i < picture.pixel_count(); ++i) {
       channel.push_back(base + (random() >> 8) % amplitude);
+    }
   }
   return picture;
 }

@@ -25,13 +25,16 @@ Rgb landscape(double x, double y) {
   const double from_tower = std::fabs(x - 0.4);
   if (y > 0.84 && y < 0.96 && wave(x * 24) > 0.6) return {238, 232, 215};
   if (y > 0.74 + 0.06 * wave(x * 0.9 + 0.1)) return between({70, 120, 60}, {20, 50, 35}, (y - 0.7) / 0.3);
-  if (y > 0.18 && y < 0.26 && from_tower < 0.035)
+  if (y > 0.18 && y < 0.26 && from_tower < 0.035) {
     return wave(x * 40) > 0.5 ? Rgb{255, 240, 150} : Rgb{25, 25, 35};
+  }
   if (y > 0.11 && y <= 0.18 && from_tower < (y - 0.11) * 0.75) return {40, 40, 55};
-  if (y >= 0.26 && from_tower < 0.02 + y * 0.08)
+  if (y >= 0.26 && from_tower < 0.02 + y * 0.08) {
     return wave(y * 6) > 0.5 ? Rgb{235, 230, 225} : Rgb{185, 45, 40};
-  if (y > 0.55 + 0.09 * wave(x * 1.3) + 0.02 * wave(x * 5.1))
+  }
+  if (y > 0.55 + 0.09 * wave(x * 1.3) + 0.02 * wave(x * 5.1)) {
     return between({75, 80, 130}, {45, 60, 95}, x / 1.5);
+  }
   if ((x - 1.08) * (x - 1.08) + (y - 0.42) * (y - 0.42) < 0.014) return {255, 236, 190};
   return between({60, 105, 185}, {245, 170, 115}, y / 0.66);
 }
@@ -45,8 +48,9 @@ BytePicture draw_test_picture(std::int32_t width, std::int32_t height) {
     for (std::int32_t x = 0; x < width; ++x) {
       const Rgb colour = landscape(1.5 * (x + 0.5) / width, (y + 0.5) / height);
       const int grain = static_cast<int>(random() % 31) - 15;
-      for (int k = 0; k < 3; ++k)
+      for (int k = 0; k < 3; ++k) {
         picture.channels[k].push_back(std::clamp(static_cast<int>(colour[k]) + grain, 0, 255));
+      }
     }
   }
   return picture;

@@ -33,8 +33,9 @@ struct Picture {
   EntrySource as_source() const {
     EntrySource source{nullptr, nullptr, {}, width, height, std::is_same_v<T, float>};
     const std::size_t first = channels.size() == 1 ? 3 : 0;
-    for (std::size_t k = 0; k < channels.size(); ++k)
+    for (std::size_t k = 0; k < channels.size(); ++k) {
       source.planes[first + k] = const_cast<T*>(channels[k].data());
+    }
     return source;
   }
 

@@ -49,8 +49,9 @@ BasicImage<T> image_from_source(const HostPlanes<const T>& source) {
 template <class T>
 RenderedPlanes hand_over(BasicImage<T> image) {
   RenderedPlanes result{.height = image.height(), .width = image.width()};
-  for (int k = 0; k < image.bands(); ++k)
+  for (int k = 0; k < image.bands(); ++k) {
     result.planes[image.is_colour() ? k : 3] = std::move(image.plane(k)).release();
+  }
   return result;
 }
 

@@ -51,8 +51,9 @@ Image blur(const DetailRange* given, DetailRange* measured, const BlurParams& pa
 
   WorkingPlanes planes(image, kPerChannel);
   std::vector<PlaneDetail> details = measure_detail(params.radius, planes.views);
-  for (std::size_t k = 0; k < details.size(); ++k)
+  for (std::size_t k = 0; k < details.size(); ++k) {
     turn_into_weights(details[k].deviation, ranges[k], params.blurring);
+  }
   if (measured != nullptr) std::copy_n(ranges.begin(), kRanges, measured);
   host_check_abort();
 

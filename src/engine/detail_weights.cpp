@@ -78,8 +78,9 @@ constexpr auto normalize_power_band_job = band_job<NormalizePowerBandJob, normal
 std::vector<PlaneDetail> measure_detail(std::int32_t radius, const std::vector<ByteView>& planes) {
   const Bands bands = Bands::with_margin(planes[0].height, radius);
   std::vector<PlaneDetail> details(planes.size());
-  for (std::size_t k = 0; k < planes.size(); ++k)
+  for (std::size_t k = 0; k < planes.size(); ++k) {
     details[k].median = median_filter_u8(radius, planes[k], bands);
+  }
   host_check_abort();
   for (std::size_t k = 0; k < planes.size(); ++k) {
     details[k].deviation = deviation_square(radius, planes[k], details[k].median, bands);

@@ -62,8 +62,9 @@ template <class ToneSpec>
 Image levelled_input(const Render& render, const ToneSpec& spec, DetailRange range) {
   const float level = tone_level_and_gain(spec.level, spec.gain).level;
   Image levelled = apply_level_gamma(level, render.measured.luma, render.input);
-  if (const BlurSpec* blur = second_blur(render.settings))
+  if (const BlurSpec* blur = second_blur(render.settings)) {
     levelled = run_blur(*blur, BlurVariant::Luma, &range, levelled);
+  }
   return levelled;
 }
 

@@ -41,8 +41,9 @@ class ThreeTapPass {
   void smooth_row(FloatView src, Index y, float* out) {
     const float* row = src.row(y);
     if (y > 0 && y + 1 < src.height) {
-      for (Index x = 0; x < width_; ++x)
+      for (Index x = 0; x < width_; ++x) {
         vertical_[x] = Kernel::inner(row[x - width_], row[x], row[x + width_]);
+      }
       row = vertical_.data();
     }
     out[0] = row[0];

@@ -15,8 +15,9 @@ constexpr std::int32_t kProgressSteps = 2;
 void check_radii(const GpuBlurSpec& blur) {
   for (const std::int32_t radius : {blur.select_radius, blur.radius, blur.radius2}) {
     if (radius < 0) throw Nuvik::Exception("A blur radius is negative.");
-    if (radius > kLargestRadius)
+    if (radius > kLargestRadius) {
       throw Nuvik::Exception("A blur radius exceeds 40, the most a card can take.");
+    }
   }
 }
 

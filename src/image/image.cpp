@@ -59,8 +59,9 @@ void BasicImage<T>::copy_to(BasicImage& destination) const {
   const bool fits =
       is_grey() ? destination.is_grey() || destination.is_colour() : is_colour() && destination.is_colour();
   if (!fits) return;
-  for (int k = 0; k < destination.bands(); ++k)
+  for (int k = 0; k < destination.bands(); ++k) {
     map_into(destination.plane(k).view(), std::identity(), channel(k));
+  }
 }
 
 template <class T>

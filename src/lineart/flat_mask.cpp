@@ -29,8 +29,9 @@ bool is_loose_end(Byte white) { return std::popcount<Byte>(~white & (kTop | kRig
 /// At most two black neighbours, and those side by side.
 bool is_tip(Byte white) {
   bool tip = false;
-  for (int turn = 0; turn < kDirections; ++turn)
+  for (int turn = 0; turn < kDirections; ++turn) {
     tip |= (white | std::rotl<Byte>(kTopLeft | kTop, turn)) == kWhite;
+  }
   return tip;
 }
 
@@ -57,8 +58,9 @@ class Thinning {
     std::vector<Pixel> matched;
     for (int k = 0; !pending_.empty(); k = (k + 1) % cycle_) {
       std::erase_if(pending_, [&](Pixel pixel) {
-        if (!matches(white_around(mask_, pixel.y, pixel.x), k))
+        if (!matches(white_around(mask_, pixel.y, pixel.x), k)) {
           return --tests_left_.view()(pixel.y, pixel.x) == 0;
+        }
         matched.push_back(pixel);
         return true;
       });

@@ -18,8 +18,9 @@ constexpr int kAllAbove = 7;
 
 template <class Record>
 Record& required(Record* levels) {
-  if (levels == nullptr)
+  if (levels == nullptr) {
     throw Nuvik::Exception("The octant style is selected but its level tables are missing.");
+  }
   return *levels;
 }
 

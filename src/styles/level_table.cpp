@@ -8,8 +8,9 @@
 namespace velvane {
 
 LevelTable::LevelTable(std::int32_t* thresholds, std::int32_t* levels, std::int32_t level_count) {
-  if (level_count < 2)
+  if (level_count < 2) {
     throw Nuvik::Exception("Posterisation needs at least two levels in each table it uses.");
+  }
   if (thresholds == nullptr || levels == nullptr) throw Nuvik::Exception("A posterisation table is missing.");
   thresholds_ = std::span(thresholds, level_count - 1);
   levels_ = std::span(levels, level_count);

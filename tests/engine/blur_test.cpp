@@ -90,8 +90,9 @@ TEST(Blur, BytesEqualTheirTwin) {
 TEST(Blur, FloatsEqualTheirTwinInAnyNumberOfPieces) {
   for (const auto& c : kCases) {
     host::FloatPicture picture = host::to_floats(rough_picture(c.width, c.height, c.channels));
-    for (std::size_t i = 0; i < picture.pixel_count(); ++i)
+    for (std::size_t i = 0; i < picture.pixel_count(); ++i) {
       picture.channels[0][i] *= 1 - static_cast<float>(i % 7) / 999;
+    }
     LoadedEngine engine(c.params);
     TestHost one;
     TestHost several(3, 3);

@@ -63,8 +63,9 @@ constexpr Pinned kPinned[] = {
 std::uint32_t fingerprint(const Pipeline& pipeline, const host::BytePicture& picture) {
   std::uint32_t hash = 2166136261;
   const auto add = [&hash](const auto& samples) {
-    for (const std::byte byte : std::as_bytes(std::span(samples)))
+    for (const std::byte byte : std::as_bytes(std::span(samples))) {
       hash = (hash ^ std::to_integer<Byte>(byte)) * 16777619;
+    }
   };
   add(pipeline.values);
   for (const auto& channel : picture.channels) add(channel);

@@ -25,8 +25,9 @@ using Command = std::function<Outcome(TestHost&)>;
 template <class T, class Result>
 std::vector<float> take_pixels(Result& result, TestHost& host) {
   std::vector<float> samples{static_cast<float>(result.width), static_cast<float>(result.height)};
-  for (const auto& channel : host::Picture<T>::copy_of(result).channels)
+  for (const auto& channel : host::Picture<T>::copy_of(result).channels) {
     samples.insert(samples.end(), channel.begin(), channel.end());
+  }
   host.free_planes(result.planes);
   return samples;
 }

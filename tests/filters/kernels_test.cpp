@@ -68,8 +68,9 @@ TEST_P(Kernels, WildSamplesReachOnlyTheirOwnWindows) {
   for (const float usual : {0.25F, 254.75F, 1020.0F, -700.0F}) {
     Floats values(20, 45, usual);
     int column = 1;
-    for (const float wild : {NAN, INFINITY, -INFINITY, 1e30F, -1e30F, 70000.5F, 255.75F})
+    for (const float wild : {NAN, INFINITY, -INFINITY, 1e30F, -1e30F, 70000.5F, 255.75F}) {
       values(1 + column % 17, column) = wild, column += 7;
+    }
     const Bytes keys = twin::keys_of(values);
     expect_in_any_bands(twin::keyed_median(values, 2),
                         [&](Bands b) { return keyed_median_filter_f32(2, values, keys, b); });

@@ -205,8 +205,9 @@ TEST_F(Entry, WithoutABlurNothingChanges) {
     params = none;
     values.fill(7);
     status.info = 7;
-    for (const EntryCommand command : {RequiredBorder, Analyse, Render})
+    for (const EntryCommand command : {RequiredBorder, Analyse, Render}) {
       EXPECT_EQ(call(command), EntryError::None);
+    }
     EXPECT_EQ(status.info, 0);
     EXPECT_TRUE(has_no_result());
   }

@@ -60,8 +60,9 @@ testing::AssertionResult same(const std::type_identity_t<Grid<T>>& actual, const
   for (std::size_t i = 0; i < actual.samples.size(); ++i) {
     const auto got = static_cast<double>(actual.samples[i]);
     const auto wanted = static_cast<double>(expected.samples[i]);
-    if (got == wanted || std::abs(got - wanted) <= tolerance || (std::isnan(got) && std::isnan(wanted)))
+    if (got == wanted || std::abs(got - wanted) <= tolerance || (std::isnan(got) && std::isnan(wanted))) {
       continue;
+    }
     return testing::AssertionFailure() << "row " << i / actual.width << ", column " << i % actual.width
                                        << " is " << got << " instead of " << wanted;
   }

@@ -143,8 +143,9 @@ void write_png(const std::string& path, const PngFile& file) {
   try {
     std::visit([&](const auto& picture) { encode(open_file(draft, "wb"), picture, file.alpha); },
                file.picture);
-    if (!in_place && std::rename(draft.c_str(), path.c_str()) != 0)
+    if (!in_place && std::rename(draft.c_str(), path.c_str()) != 0) {
       throw std::runtime_error(std::strerror(errno));
+    }
   } catch (const std::exception& error) {
     if (!in_place) fs::remove(draft, ignored);
     throw std::runtime_error("cannot write " + path + ": " + error.what());

@@ -53,19 +53,17 @@ class DeviationSweeper : public TwoTierSweeper<Distances<Counter>> {
     Counter* totals = totals_.data();
     const Index first = first_;
     // The unsigned terms may wrap, but their sum does not.
-    this->coarse_.for_each_window(
-        [](Index) { return 0; },
-        [=](Index x, const CountsAndSums<Counter>& coarse) {
-          const int step = coarse_step(ref[x]);
-          const Counter shortfall = ref[x] * coarse.counts.before(step) - coarse.sums.before(step);
-          totals[x - first] = coarse.sums.all() - ref[x] * coarse.counts.all() + 2 * shortfall;
-          out[x] = static_cast<float>(coarse.counts.all());
-        });
-    this->fine_.for_each_window(
-        [=](Index x) { return coarse_step(ref[x]); },
-        [=](Index x, const Tier<Counter>& fine) {
-          out[x] = static_cast<float>(totals[x - first] + 2 * fine.lanes[fine_step(ref[x])]) / out[x];
-        });
+    const auto sum_coarse = [=](Index x, const CountsAndSums<Counter>& coarse) {
+      const int step = coarse_step(ref[x]);
+      const Counter shortfall = ref[x] * coarse.counts.before(step) - coarse.sums.before(step);
+      totals[x - first] = coarse.sums.all() - ref[x] * coarse.counts.all() + 2 * shortfall;
+      out[x] = static_cast<float>(coarse.counts.all());
+    };
+    const auto add_fine_and_divide = [=](Index x, const Tier<Counter>& fine) {
+      out[x] = static_cast<float>(totals[x - first] + 2 * fine.lanes[fine_step(ref[x])]) / out[x];
+    };
+    this->coarse_.for_each_window([](Index) { return 0; }, sum_coarse);
+    this->fine_.for_each_window([=](Index x) { return coarse_step(ref[x]); }, add_fine_and_divide);
   }
 
  private:

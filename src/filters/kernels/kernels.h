@@ -27,8 +27,8 @@ void for_each_run(Block interior, Index length, Run run) {
 
 // Times are for 12 megapixels with AVX-512.
 
-/// The network takes 2, 4 and 11 ms at radius 1, 2 and 3, and the sweep 70 ms at any radius. The network for
-/// radius 4 would be three times as long again, in code as well as in time.
+/// The network takes 2, 4 and 11 ms at radius 1, 2 and 3, and the sweep 70 ms at any radius. The network
+/// stops there because its unrolled code grows as fast as its time.
 inline bool suits_median_network(const Square& square) { return suits_runs(square, 3); }
 void median_by_network(const BandJob& job, Block interior);
 void median_by_columns(const BandJob& job, Range rows);

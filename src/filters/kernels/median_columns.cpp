@@ -48,17 +48,17 @@ class MedianSweeper : public TwoTierSweeper<Counts<Counter>> {
     Counter* ranks = ranks_.data();
     const Index first = first_;
     const Range upper = square_.columns_between_corners(y);
-    this->coarse_.for_each_window([](Index) { return 0; },
-                                  [=](Index x, const Tier<Counter>& coarse) HWY_ATTR {
-                                    const Counter rank = median_rank(coarse.all(), !upper.contains(x));
-                                    const int step = step_of_rank(coarse, rank);
-                                    out[x] = step;
-                                    ranks[x - first] = rank - coarse.before(step);
-                                  });
-    this->fine_.for_each_window([=](Index x) { return out[x]; },
-                                [=](Index x, const Tier<Counter>& fine) HWY_ATTR {
-                                  out[x] = out[x] * kTierSteps + step_of_rank(fine, ranks[x - first]);
-                                });
+    const auto find_coarse = [=](Index x, const Tier<Counter>& coarse) HWY_ATTR {
+      const Counter rank = median_rank(coarse.all(), !upper.contains(x));
+      const int step = step_of_rank(coarse, rank);
+      out[x] = step;
+      ranks[x - first] = rank - coarse.before(step);
+    };
+    const auto find_fine = [=](Index x, const Tier<Counter>& fine) HWY_ATTR {
+      out[x] = out[x] * kTierSteps + step_of_rank(fine, ranks[x - first]);
+    };
+    this->coarse_.for_each_window([](Index) { return 0; }, find_coarse);
+    this->fine_.for_each_window([=](Index x) { return out[x]; }, find_fine);
   }
 
  private:

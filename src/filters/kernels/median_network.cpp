@@ -20,8 +20,9 @@ HWY_FLATTEN void select_middle(ByteView src, PlaneView<Byte> dst, Block interior
   for_each_run(interior, hn::Lanes(d), [=](Index y, Index x) HWY_ATTR {
     hn::Vec<decltype(d)> window[kCount];
 #pragma GCC unroll 49
-    for (int i = 0; i < kCount; ++i)
+    for (int i = 0; i < kCount; ++i) {
       window[i] = hn::LoadU(d, &src(y + i / kSide - kRadius, x + i % kSide - kRadius));
+    }
 #pragma GCC unroll 512
     for (const Exchange exchange : kSortingNetwork<kCount>) {
       const auto smaller = hn::Min(window[exchange.low], window[exchange.high]);
