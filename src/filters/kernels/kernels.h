@@ -33,7 +33,7 @@ inline bool suits_median_network(const Square& square) { return suits_runs(squar
 void median_by_network(const BandJob& job, Block interior);
 void median_by_columns(const BandJob& job, Range rows);
 
-/// Summing directly takes 14 ms at radius 3 and grows with the window's area, the sweep 130 ms at any radius.
+/// Summing directly takes 20 ms at radius 3 and 63 ms at radius 7, the sweep about 120 ms at any radius.
 /// Radius 7 is the last whose sums fit 16 bits.
 inline bool suits_direct_deviation(const Square& square) { return suits_runs(square, 7); }
 void deviation_directly(const DeviationBandJob& job, Block interior);
