@@ -35,8 +35,9 @@ class WeightMemo {
   float operator()(float deviation) const {
     const auto bits = std::bit_cast<std::uint32_t>(deviation);
     Slot& slot = slots_[(bits >> kIgnoredBits) & slot_mask_];
-    if (slot.deviation_bits != bits) [[unlikely]]
+    if (slot.deviation_bits != bits) [[unlikely]] {
       slot = {bits, weigh(deviation)};
+    }
     return slot.weight;
   }
 
