@@ -22,7 +22,7 @@ require_packages() {
 
 configure() {
   local packages=(g++ cmake ninja-build libblitz0-dev libhwy-dev libpng-dev)
-  case $1 in test | full | asan | tsan) packages+=(libgtest-dev libthrust-dev) ;; esac
+  case $1 in test | full | debug | asan | tsan) packages+=(libgtest-dev libthrust-dev) ;; esac
   case $1 in bench | full) packages+=(libbenchmark-dev libopencv-imgproc-dev) ;; esac
   case $1 in full) packages+=(g++-multilib qemu-user) ;; esac
   case $1 in fuzz) packages+=(clang libclang-rt-dev) ;; esac

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <numeric>
 
 #include "filters/scratch.h"
 #include "filters/square.h"
@@ -28,7 +27,8 @@ struct Strip {
 
 /// `kBins` totals for every column of a strip. A bin's window total is brought up to date only when it is
 /// asked for, which is cheap because neighbouring pixels mostly ask for the same bin. `Cell` starts as zero
-/// and has `+=` and `-=`.
+/// and has `+=` and `-=`. It may hold vectors, whose calling convention differs between this code and the
+/// kernels that use it, so it is only ever passed and returned by reference.
 template <class Cell, int kBins>
 class ColumnTotals {
  public:
@@ -66,19 +66,13 @@ class ColumnTotals {
     }
   }
 
-  /// The total in any bin, for a visitor that needs more than one.
-  Cell window(int bin, Index x) {
+  /// The total in any bin, for a visitor that needs more than one. It holds until that bin is next asked for.
+  const Cell& window(int bin, Index x) {
     const Index reach = strip_.reach;
     Cell total{};
     if (x - centres_[bin] > reach) {
       const Range reached = Range{x - reach, x + reach + 1}.clipped_to(strip_.columns);
-      // Unlike a plain loop, this need not wait for each addition before it starts the next.
-      const Cell* first = &cells_(bin, reached.begin);
-      total = std::reduce(first, first + reached.size(), total, [](const Cell& a, const Cell& b) {
-        Cell sum = a;
-        sum += b;
-        return sum;
-      });
+      add_cells(total, &cells_(bin, reached.begin), reached.size());
     } else {
       total = windows_[bin];
       for (Index centre = centres_[bin]; centre < x; ++centre) {
@@ -91,6 +85,16 @@ class ColumnTotals {
   }
 
  private:
+  /// Four at a time, so that an addition need not wait for the one before.
+  static void add_cells(Cell& total, const Cell* cell, Index count) {
+    for (; count >= 4; count -= 4, cell += 4) {
+      Cell four = cell[0];
+      for (int i = 1; i < 4; ++i) four += cell[i];
+      total += four;
+    }
+    for (; count > 0; --count) total += *cell++;
+  }
+
   /// One bin's empty columns on the right are the next one's on the left. The stride is odd, so that bins do
   /// not compete for cache sets.
   static Index stride_for(const Strip& strip) {

@@ -31,11 +31,15 @@ struct CountsAndSums {
 
 template <class Counter>
 struct Distances {
-  static CountsAndSums<Counter> coarse(Byte value) {
+  using Coarse = CountsAndSums<Counter>;
+  using Fine = Tier<Counter>;
+
+  template <class Apply>
+  static void count(Byte value, Coarse& coarse, Fine& fine, Apply apply) {
     const Tier<Counter>& one = kCountOfSample<Counter>[coarse_step(value)];
-    return {one, {-one.lanes & value}};
+    apply(coarse, Coarse{one, {-one.lanes & value}});
+    apply(fine, kDistanceOfSample<Counter>[fine_step(value)]);
   }
-  static Tier<Counter> fine(Byte value) { return kDistanceOfSample<Counter>[fine_step(value)]; }
 };
 
 template <class Counter>

@@ -95,7 +95,7 @@ class KeyedMeanSweeper {
     std::int64_t count = tame.count();
     for (unsigned orders = key == 0 || key == kWhite ? orders_seen_ : 0; orders != 0; orders &= orders - 1) {
       const int order = std::countr_zero(orders);
-      const Tally wild = tallies_.window(wild_bin(key, order), x);
+      const Tally& wild = tallies_.window(wild_bin(key, order), x);
       if (wild.count() > 0) sum += wild.units() * unit_of(order);
       count += wild.count();
     }

@@ -28,8 +28,14 @@ int step_of_rank(const Tier<Counter>& tier, Counter rank) {
 
 template <class Counter>
 struct Counts {
-  static Tier<Counter> coarse(Byte value) { return kCountOfSample<Counter>[coarse_step(value)]; }
-  static Tier<Counter> fine(Byte value) { return kCountOfSample<Counter>[fine_step(value)]; }
+  using Coarse = Tier<Counter>;
+  using Fine = Tier<Counter>;
+
+  template <class Apply>
+  static void count(Byte value, Coarse& coarse, Fine& fine, Apply apply) {
+    apply(coarse, kCountOfSample<Counter>[coarse_step(value)]);
+    apply(fine, kCountOfSample<Counter>[fine_step(value)]);
+  }
 };
 
 template <class Counter>

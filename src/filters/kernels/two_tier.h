@@ -47,7 +47,8 @@ inline constexpr auto kDistanceOfSample = single_samples<Counter>([](int steps) 
 inline int coarse_step(Byte value) { return value >> 4; }
 inline int fine_step(Byte value) { return value & (kTierSteps - 1); }
 
-/// The column side of a sweeper. `Samples` says what a byte adds to either tier.
+/// The column side of a sweeper. `Samples` names the cells of the `Coarse` and the `Fine` tier, and its
+/// `count(value, coarse, fine, apply)` calls `apply(total, share)` with all that a byte adds to them.
 template <class Samples>
 class TwoTierSweeper {
  public:
@@ -64,8 +65,8 @@ class TwoTierSweeper {
   }
 
  protected:
-  ColumnTotals<decltype(Samples::coarse(0)), 1> coarse_;
-  ColumnTotals<decltype(Samples::fine(0)), kTierSteps> fine_;
+  ColumnTotals<typename Samples::Coarse, 1> coarse_;
+  ColumnTotals<typename Samples::Fine, kTierSteps> fine_;
 
  private:
   template <class Apply>
@@ -75,8 +76,7 @@ class TwoTierSweeper {
     const auto fine = fine_.cells();
     for (Index x = columns_.begin, end = columns_.end; x < end; ++x) {
       const Byte value = row[x];
-      apply(coarse(0, x), Samples::coarse(value));
-      apply(fine(coarse_step(value), x), Samples::fine(value));
+      Samples::count(value, coarse(0, x), fine(coarse_step(value), x), apply);
     }
   }
 
