@@ -87,12 +87,13 @@ class ColumnTotals {
  private:
   /// Four at a time, so that an addition need not wait for the one before.
   static void add_cells(Cell& total, const Cell* cell, Index count) {
-    for (; count >= 4; count -= 4, cell += 4) {
+    const Cell* end = cell + count;
+    for (; end - cell >= 4; cell += 4) {
       Cell four = cell[0];
       for (int i = 1; i < 4; ++i) four += cell[i];
       total += four;
     }
-    for (; count > 0; --count) total += *cell++;
+    while (cell != end) total += *cell++;
   }
 
   /// One bin's empty columns on the right are the next one's on the left. The stride is odd, so that bins do
