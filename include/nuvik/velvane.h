@@ -91,7 +91,8 @@ struct Interrupted {};
 
 /// The host's services, a table of exactly twelve slots. An operation reports its outcome in `error_code`
 /// (which the engine never resets, so a success stores `None`) and may add a `malloc`ed `error_text`, which
-/// the engine frees. The three memory operations are called from several threads at once.
+/// the engine frees. The three memory operations are called from any of the host's threads. The first of them
+/// to refuse memory ends the command with that error.
 class HostCallbacks {
  public:
   using Handle = void*;
@@ -99,12 +100,11 @@ class HostCallbacks {
                                void* context);
 
   virtual void reserved_slot_0() {}
-  /// Returns null when it fails: any other handle is freed, even beside an error, which may be another
-  /// thread's. The memory need not be cleared. The engine advises the system to back blocks of several
-  /// megabytes with huge pages, and that advice outlasts the handle.
+  /// A handle is opaque, and what comes back beside an error is ignored. The memory need not be cleared. The
+  /// engine advises the system to back blocks of several megabytes with huge pages, and that advice outlasts
+  /// the handle.
   virtual Handle allocate_handle(std::size_t size) = 0;
-  /// The address must hold until the handle is freed. Returns null for the null of a failed allocation, which
-  /// arrives here when another thread's success has overwritten the error.
+  /// The address must hold until the handle is freed.
   virtual void* lock_handle(Handle handle) = 0;
   virtual void reserved_slot_3() {}
   virtual void reserved_slot_4() {}

@@ -36,10 +36,21 @@ void HostCallbacks::rethrow_error() {
 namespace Plugin {
 namespace {
 
-/// Gives a handle back unless it is released first.
-auto guard_handle(Host& host, Host::Handle handle) {
-  const auto give_back = [&host](Host::Handle owned) { host.release_handle(owned); };
-  return std::unique_ptr<void, decltype(give_back)>(handle, give_back);
+/// Only the error code tells a handle from what a refusal returns.
+Host::Handle checked_handle(HostCallbacks& host, std::size_t size) {
+  const Host::Handle handle = host.allocate_handle(size);
+  host.rethrow_error();
+  return handle;
+}
+
+std::byte* lock_or_free(HostCallbacks& host, Host::Handle handle) try {
+  void* block = host.lock_handle(handle);
+  host.rethrow_error();
+  if (block == nullptr) throw std::bad_alloc();
+  return static_cast<std::byte*>(block);
+} catch (...) {
+  host.free_handle(handle);
+  throw;
 }
 
 struct RunContext {
@@ -71,15 +82,30 @@ void stop_on_failure(HostCallbacks& host, Call call) {
 
 }  // namespace
 
+template <class Request>
+auto HostGPGPU::request_memory(Request request) {
+  const std::scoped_lock lock(memory_mutex_);
+  rethrow_refusal();
+  try {
+    return request();
+  } catch (...) {
+    refusal_ = std::current_exception();
+    throw;
+  }
+}
+
+void HostGPGPU::rethrow_refusal() const {
+  if (refusal_) std::rethrow_exception(refusal_);
+}
+
 void* HostGPGPU::allocate(std::size_t size) {
   if (size > std::numeric_limits<std::size_t>::max() - kHandleHeaderBytes) throw std::bad_alloc();
-  auto guard = guard_handle(*this, allocate_handle(size + kHandleHeaderBytes));
-  auto* block = static_cast<std::byte*>(lock_handle(guard.get()));
-  host_->rethrow_error();
-  if (block == nullptr) throw std::bad_alloc();
-  const Handle handle = guard.release();
-  std::memcpy(block, &handle, sizeof handle);
-  return block + kHandleHeaderBytes;
+  return request_memory([&] {
+    const Handle handle = checked_handle(*host_, size + kHandleHeaderBytes);
+    std::byte* block = lock_or_free(*host_, handle);
+    std::memcpy(block, &handle, sizeof handle);
+    return block + kHandleHeaderBytes;
+  });
 }
 
 void HostGPGPU::release(void* memory) {
@@ -90,15 +116,18 @@ void HostGPGPU::release(void* memory) {
 }
 
 Host::Handle HostGPGPU::allocate_handle(std::size_t size) {
-  // All workers share one error code, so a good handle can arrive together with another worker's failure.
-  auto guard = guard_handle(*this, host_->allocate_handle(size));
-  host_->rethrow_error();
-  return guard.release();
+  return request_memory([&] { return checked_handle(*host_, size); });
 }
 
-void HostGPGPU::release_handle(Handle handle) { host_->free_handle(handle); }
+void HostGPGPU::release_handle(Handle handle) {
+  const std::scoped_lock lock(memory_mutex_);
+  host_->free_handle(handle);
+}
 
-void* HostGPGPU::lock_handle(Handle handle) { return host_->lock_handle(handle); }
+void* HostGPGPU::lock_handle(Handle handle) {
+  const std::scoped_lock lock(memory_mutex_);
+  return host_->lock_handle(handle);
+}
 
 std::int32_t HostGPGPU::piece_count() {
   const std::int32_t count = host_->piece_count();
@@ -111,14 +140,19 @@ void HostGPGPU::forward_value(void* value) {
   host_->rethrow_error();
 }
 
-void HostGPGPU::run_parallel(BandJobFn fn, void* job, std::int32_t count) {
+void HostGPGPU::run_parallel(BandJobFn fn, void* job, std::int32_t count) try {
   RunContext context{this, fn, job};
   try {
     host_->run_job(host_job_trampoline, &context, count);
     host_->rethrow_error();
-  } catch (const Nuvik::Interrupted&) {
-    throw Interrupted();
+  } catch (...) {
+    // A refusal counts as the host gave it, whatever the host has made of the piece that it ended.
+    rethrow_refusal();
+    throw;
   }
+  rethrow_refusal();
+} catch (const Nuvik::Interrupted&) {
+  throw Interrupted();
 }
 
 void HostGPGPU::check_abort(Handle* handle) {

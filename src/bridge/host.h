@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
+#include <mutex>
 
 #include "nuvik/velvane.h"
 
@@ -40,6 +42,10 @@ class Host {
 };
 
 /// The `Host` of one command: forwards to the callbacks and turns the errors they report into exceptions.
+///
+/// All workers share the host's one error code, so they take turns at its memory operations, each with its
+/// error check. After a refusal the host is asked for no more memory: it may have left the code standing, and
+/// a good handle would then look like another refusal.
 class HostGPGPU final : public Host {
  public:
   explicit HostGPGPU(HostCallbacks* host, Handle default_handle = nullptr)
@@ -59,9 +65,16 @@ class HostGPGPU final : public Host {
 
  private:
   Handle or_default(const Handle* handle) const { return handle != nullptr ? *handle : default_handle_; }
+  /// Runs `request` in the calling thread's turn and remembers its failure, unless there has been one.
+  template <class Request>
+  auto request_memory(Request request);
+  /// Call it in a turn, or while no worker runs.
+  void rethrow_refusal() const;
 
   HostCallbacks* host_;
   Handle default_handle_;
+  std::mutex memory_mutex_;
+  std::exception_ptr refusal_;
 };
 
 }  // namespace Plugin

@@ -35,24 +35,21 @@ TEST(HostBridge, AHandleThatCannotBeUsedIsGivenBack) {
   struct FaultyHost : host::SimpleHost {
     using SimpleHost::SimpleHost;
     Handle allocate_handle(std::size_t size) override {
-      const Handle handle = SimpleHost::allocate_handle(size);
-      report(with_handle);
-      return handle;
+      issued = SimpleHost::allocate_handle(size);
+      return nullptr;  // As good a handle as any.
     }
     void* lock_handle(Handle /*handle*/) override {
       report(with_lock);
       return nullptr;
     }
-    EntryError with_handle = EntryError::None;
+    void free_handle(Handle /*handle*/) override { SimpleHost::free_handle(issued); }
+    Handle issued = nullptr;
     EntryError with_lock = EntryError::None;
   } host(1);
-  Plugin::HostGPGPU bridge(&host);
 
-  EXPECT_THROW(bridge.allocate(8), std::bad_alloc);
+  EXPECT_THROW(Plugin::HostGPGPU(&host).allocate(8), std::bad_alloc);
   host.with_lock = EntryError::EngineError;
-  EXPECT_THROW(bridge.allocate(8), Nuvik::Exception);
-  host.with_handle = EntryError::StdException;
-  EXPECT_THROW(bridge.allocate(8), std::runtime_error);
+  EXPECT_THROW(Plugin::HostGPGPU(&host).allocate(8), Nuvik::Exception);
   EXPECT_EQ(host.live_handles(), 0U);
 }
 

@@ -87,6 +87,8 @@ TEST(Entry, MapsEveryFailureToItsCode) {
       fail(*this);
       return nullptr;
     }
+    // Without an error, its null is a handle, and one that cannot be locked.
+    void free_handle(Handle /*handle*/) override {}
     using TestHost::report;
     std::function<void(FailingHost&)> fail;
   };

@@ -129,7 +129,7 @@ TEST(Survival, OfAStopThatAWorkersAllocationReports) {
     host.refusal = EntryError::Interrupted;
     host.refuse_allocation = 2;
     EXPECT_EQ(engine.render(picture, host), host::BytePicture{});
-    EXPECT_EQ(host.failed_pieces, 1);
+    EXPECT_GT(host.failed_pieces, 0);
   }
 }
 
