@@ -47,7 +47,9 @@ inline constexpr std::size_t kEntryValueCount = 32;
 /// `HostCallbacks::allocate_handle`, and the block's first word holds its handle.
 inline constexpr std::size_t kHandleHeaderBytes = 16;
 
-/// An image. Rows follow each other without padding.
+/// An image. Rows follow each other without padding. On the card, a stop or a failure leaves the pixels as
+/// they were, with one exception: a card that fails while the result is copied back can leave them partly
+/// written, with `EntryError::StdException`.
 struct EntrySource {
   void* host_pixels;    ///< Card only: four bytes a pixel, alpha last.
   void* device_pixels;  ///< Card only: the same in device memory; preferred when set.

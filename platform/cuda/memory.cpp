@@ -134,7 +134,7 @@ cudaError_t cudaMemcpy(void* to, const void* from, std::size_t bytes, cudaMemcpy
 
 cudaError_t cudaMemcpy2D(void* to, std::size_t to_pitch, const void* from, std::size_t from_pitch,
                          std::size_t row_bytes, std::size_t rows, cudaMemcpyKind kind) {
-  return run_call([&] {
+  return run_copy(kind, [&] {
     const Rows area{row_bytes, rows};
     area.check_side(to, to_pitch, kind != cudaMemcpyDeviceToHost);
     area.check_side(from, from_pitch, kind != cudaMemcpyHostToDevice);
@@ -165,7 +165,7 @@ cudaError_t cudaFreeArray(cudaArray* array) { return finish_freeing(arrays.erase
 cudaError_t cudaMemcpy2DToArray(cudaArray* to, std::size_t x, std::size_t y, const void* from,
                                 std::size_t from_pitch, std::size_t row_bytes, std::size_t rows,
                                 cudaMemcpyKind kind) {
-  return run_call([&] {
+  return run_copy(kind, [&] {
     require(arrays.contains(to) && x + row_bytes <= to->width && y + rows <= to->height);
     require(kind != cudaMemcpyDeviceToHost, cudaErrorInvalidMemcpyDirection);
     const Rows area{row_bytes, rows};

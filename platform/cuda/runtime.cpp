@@ -14,12 +14,17 @@ struct Refusal {
 };
 
 cudaError_t last_error = cudaSuccess;
-cudaError_t kernel_fault = cudaSuccess;
 
 const cudaDeviceProp& device_at(int index) {
   require(!machine().devices.empty(), cudaErrorNoDevice);
   require(index >= 0 && index < std::ssize(machine().devices), cudaErrorInvalidDevice);
   return machine().devices[index];
+}
+
+bool is_planned_to_fail(int call) {
+  const Machine& state = machine();
+  if (state.fail_call == Machine::kNever) return false;
+  return state.failing == Failing::ForGood ? call >= state.fail_call : call == state.fail_call;
 }
 
 }  // namespace
@@ -33,7 +38,7 @@ cudaError_t run_call(const std::function<void()>& body, const char* name) {
   Machine& state = machine();
   state.last_call = name;
   try {
-    require(state.calls++ != state.fail_call, state.failure);
+    require(!is_planned_to_fail(state.calls++), state.failure);
     body();
     return cudaSuccess;
   } catch (const Refusal& refusal) {
@@ -41,13 +46,23 @@ cudaError_t run_call(const std::function<void()>& body, const char* name) {
   } catch (const std::bad_alloc&) {
     last_error = cudaErrorMemoryAllocation;
   }
-  state.failed_call = name;
+  state.failed_calls.emplace_back(name);
   return last_error;
+}
+
+cudaError_t run_copy(cudaMemcpyKind kind, const std::function<void()>& body, const char* name) {
+  const cudaError_t result = run_call(body, name);
+  const bool is_late = kind == cudaMemcpyDeviceToDevice && machine().failing == Failing::Late;
+  if (result == cudaSuccess || !is_late) return result;
+  machine().pending_fault = cudaGetLastError();
+  return cudaSuccess;
 }
 
 cudaError_t finish_freeing(bool freed, const char* name) {
   return run_call([&] { require(freed); }, name);
 }
+
+int oldest_capability() { return machine().oldest_capability; }
 
 void require(bool condition, cudaError_t otherwise) {
   if (!condition) throw Refusal{otherwise};
@@ -55,7 +70,7 @@ void require(bool condition, cudaError_t otherwise) {
 
 const cudaDeviceProp& current_device() { return device_at(std::max(machine().selected_device, 0)); }
 
-void report_kernel_fault(cudaError_t code) { kernel_fault = code; }
+void report_kernel_fault(cudaError_t code) { machine().pending_fault = code; }
 
 void fill_with_junk(std::span<std::byte> memory) {
   static unsigned fills = 0;
@@ -123,6 +138,6 @@ cudaError_t cudaRuntimeGetVersion(int* version) {
 cudaError_t cudaDeviceReset() { return run_call(free_everything); }
 
 cudaError_t cudaDeviceSynchronize() {
-  const cudaError_t fault = std::exchange(kernel_fault, cudaSuccess);
+  const cudaError_t fault = std::exchange(machine().pending_fault, cudaSuccess);
   return run_call([&] { require(fault == cudaSuccess, fault); });
 }

@@ -12,6 +12,10 @@ namespace velvane::emulator {
 /// Every runtime call goes through here, to be counted and to fail on demand. `body` refuses by `require`.
 cudaError_t run_call(const std::function<void()>& body, const char* name = __builtin_FUNCTION());
 
+/// The same for a copy, whose failure may come late.
+cudaError_t run_copy(cudaMemcpyKind kind, const std::function<void()>& body,
+                     const char* name = __builtin_FUNCTION());
+
 /// The same for a call that frees: `freed` tells whether there was something to free.
 cudaError_t finish_freeing(bool freed, const char* name = __builtin_FUNCTION());
 

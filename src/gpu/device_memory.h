@@ -43,8 +43,10 @@ class DeviceBuffer {
   void copy_from(const void* dense, cudaMemcpyKind kind) {
     check_cuda_status(cudaMemcpy2D(data(), pitch_bytes_, dense, row_bytes(), row_bytes(), size_.h, kind));
   }
+  /// Returns when the copy is complete, which the runtime promises by itself only for one to the host.
   void copy_to(void* dense, cudaMemcpyKind kind) const {
     check_cuda_status(cudaMemcpy2D(dense, row_bytes(), data(), pitch_bytes_, row_bytes(), size_.h, kind));
+    if (kind == cudaMemcpyDeviceToDevice) check_cuda_status(cudaDeviceSynchronize());
   }
 
   void release() { memory_.reset(); }

@@ -1,10 +1,10 @@
 #include "gpu/devices.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <optional>
 #include <vector>
 
+#include "bridge/errors.h"
 #include "gpu/cuda_status.h"
 
 namespace velvane::gpu {
@@ -13,6 +13,13 @@ namespace {
 /// The `major` by which the runtime marks a device that does not exist.
 constexpr int kAbsentDevice = 9999;
 
+/// In tenths. The kernels need 1.2, but a build has code only for the devices that its toolkit supports.
+int least_capability() { return std::max(12, VELVANE_OLDEST_CAPABILITY); }
+
+std::string capability_text(int tenths) {
+  return "compute capability " + std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+}
+
 struct Capability {
   int major;
   int minor;
@@ -20,8 +27,8 @@ struct Capability {
   int in_tenths() const { return major * 10 + std::min(minor, 9); }
 
   DeviceClass device_class() const {
-    if (major >= 2) return DeviceClass::Capability20;
-    return major == 1 && minor >= 2 ? DeviceClass::Capability12 : DeviceClass::None;
+    if (in_tenths() < least_capability()) return DeviceClass::None;
+    return major >= 2 ? DeviceClass::Capability20 : DeviceClass::Capability12;
   }
 };
 
@@ -72,16 +79,14 @@ const char* describe_missing_device(std::int32_t info) {
 
 bool query_cuda_support(std::int32_t threshold) {
   const std::optional<int> best = best_capability();
-  return best && *best >= threshold && is_driver_current();
+  return best && *best >= std::max(threshold, least_capability()) && is_driver_current();
 }
 
 std::string describe_cuda_support(std::int32_t info) {
   const std::optional<int> best = best_capability();
   if (best && !is_driver_current()) return "Obsolete driver detected.";
   if (best.value_or(0) == 0) return describe_missing_device(info);
-  char text[64];
-  std::snprintf(text, sizeof text, "Enabled: compute capability %d.%d.", *best / 10, *best % 10);
-  return text;
+  return "Enabled: " + capability_text(*best) + ".";
 }
 
 // The runtime sets up its context at the first call that needs one.
@@ -92,7 +97,10 @@ void reset_cuda_device() { cudaDeviceReset(); }
 DeviceClass choose_device() {
   const std::vector<Capability> devices = list_devices();
   const auto best = std::ranges::max_element(devices, {}, &Capability::device_class);
-  if (best == devices.end()) return DeviceClass::None;
+  if (best == devices.end() || best->device_class() == DeviceClass::None) {
+    throw Nuvik::Exception("There is no CUDA device of " + capability_text(least_capability()) +
+                           " or higher.");
+  }
   if (best != devices.begin()) check_cuda_status(cudaSetDevice(static_cast<int>(best - devices.begin())));
   return best->device_class();
 }

@@ -28,9 +28,6 @@ void run_on_device(const GpuJob& job, bool pixels_on_device, Plugin::Host* host,
   if (job.pixels == nullptr) throw Nuvik::Exception("The image's pixels are missing.");
   if (job.blur != nullptr) check_radii(*job.blur);
   const DeviceClass device_class = choose_device();
-  if (device_class == DeviceClass::None) {
-    throw Nuvik::Exception("There is no CUDA device of compute capability 1.2 or higher.");
-  }
 
   const HostSlotScope scope(host);
   PixelBuffer image({job.height, job.width}, Layout::Pitched);

@@ -1,6 +1,7 @@
 // The drivers carry a job to the device and back. A stop ends them quietly; a failure is thrown, and is a
-// `Nuvik::Exception` for a job that cannot be run. Either way the caller's pixels stay as they were and the
-// device keeps nothing. An image without pixels is done at once.
+// `Nuvik::Exception` for a job that cannot be run. Either way the device keeps nothing, and the caller's
+// pixels stay as they were unless it is the download itself that fails: that may have written any part of
+// them. An image without pixels is done at once.
 #pragma once
 
 #include "bridge/detail_range.h"

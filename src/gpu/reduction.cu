@@ -2,24 +2,36 @@
 #include "gpu/reduction.h"
 
 #include <thrust/execution_policy.h>
-#include <thrust/extrema.h>
+#include <thrust/functional.h>
+#include <thrust/reduce.h>
 #include <thrust/system_error.h>
+
+#include <limits>
 
 namespace velvane::gpu {
 namespace {
 
-float read_back(const float* on_device) {
-  float value = 0;
-  check_cuda_status(cudaMemcpy(&value, on_device, sizeof value, cudaMemcpyDeviceToHost));
-  return value;
-}
+/// Thrust's own allocator throws from a destructor when `cudaFree` fails, as it does once a card is lost.
+struct ScratchAllocator {
+  using value_type = char;
 
+  char* allocate(std::size_t bytes) {
+    void* memory = nullptr;
+    check_cuda_status(cudaMalloc(&memory, bytes));
+    return static_cast<char*>(memory);
+  }
+  void deallocate(char* memory, std::size_t /*bytes*/) noexcept { cudaFree(memory); }
+};
+
+/// By `reduce`, because `min_element` and `max_element` overlook a launch that fails.
 DetailRange extremes(const float* begin, const float* end) {
+  constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  ScratchAllocator scratch;
   // Thrust looks at the runtime's last error, and would take one left by an earlier command for its own.
   cudaGetLastError();
   try {
-    return {read_back(thrust::min_element(thrust::device, begin, end)),
-            read_back(thrust::max_element(thrust::device, begin, end))};
+    return {thrust::reduce(thrust::device(scratch), begin, end, kInfinity, thrust::minimum<float>()),
+            thrust::reduce(thrust::device(scratch), begin, end, -kInfinity, thrust::maximum<float>())};
   } catch (const thrust::system_error& error) {
     check_cuda_status(static_cast<cudaError_t>(error.code().value()));
     throw;

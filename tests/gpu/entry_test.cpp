@@ -1,4 +1,5 @@
 // The entry, linked together with the stand-in runtime so that a test can set up the machine.
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -11,6 +12,8 @@ namespace velvane::test {
 namespace {
 
 using enum EntryCommand;
+using emulator::Failing;
+using emulator::Machine;
 using Devices = std::vector<cudaDeviceProp>;
 using Values = std::array<float, kEntryValueCount>;
 
@@ -60,16 +63,35 @@ class Entry : public OnEmulator {
     EXPECT_TRUE(has_no_result());
   }
 
-  /// Of a command during which one runtime call failed with `failure`.
-  void expect_outcome(EntryCommand command, cudaError_t failure) {
-    const std::string_view failed = machine().failed_call;
-    SCOPED_TRACE(failed);
-    if (failed.starts_with("cudaFree") || failed.starts_with("cudaDestroy")) {
+  /// Runs a command on a `faulty` machine and returns that as it was left. The pixels end up in `picture`.
+  Machine call_on(const Machine& faulty, EntryCommand command, bool pixels_on_device) {
+    start_afresh();
+    gpu::PixelBuffer on_device({picture.height, picture.width}, gpu::Layout::Dense);
+    on_device.copy_from(picture.cells.data(), cudaMemcpyHostToDevice);
+    if (pixels_on_device) source.device_pixels = on_device.data();
+    machine() = faulty;
+    call(command);
+    Machine after = std::exchange(machine(), {});
+    if (pixels_on_device) picture = download(on_device);
+    return after;
+  }
+
+  /// Of a command during which runtime calls failed. Those that only give something back do not count.
+  void expect_outcome(EntryCommand command, const Machine& after) {
+    const auto first = std::ranges::find_if_not(after.failed_calls, [](std::string_view name) {
+      return name.starts_with("cudaFree") || name.starts_with("cudaDestroy");
+    });
+    if (first == after.failed_calls.end()) {
       EXPECT_EQ(status.error_code, EntryError::None);
       EXPECT_TRUE(has_result_of(command));
       return;
     }
-    EXPECT_TRUE(has_no_result());
+    const std::string_view failed = *first;
+    const cudaError_t failure = after.failure;
+    SCOPED_TRACE(failed);
+    // The wait for a download is the last call but for the release of the image.
+    const bool after_download = source.device_pixels != nullptr && after.fail_call == after.calls - 2;
+    EXPECT_TRUE(has_no_result() || (after_download && has_result_of(Render)));
     if (failed.starts_with("cudaGetDevice")) {
       EXPECT_EQ(status.error_code, EntryError::EngineError);
     } else if (failure == cudaErrorMemoryAllocation) {
@@ -160,6 +182,19 @@ TEST_F(Entry, TheFirstDeviceOfTheBestClassDoesTheWork) {
   }
 }
 
+TEST_F(Entry, ADeviceThatTheBuildHasNoCodeForIsNeitherOfferedNorChosen) {
+  machine() = {.devices = {{6, 1}, {7, 0}}, .oldest_capability = 75};
+  call(QueryDevice);
+  EXPECT_EQ(status.available, 0);
+  expect_refusal("capability 7.5 or higher");
+
+  machine().devices = {{7, 0}, {7, 5}, {8, 6}};
+  call(QueryDevice);
+  EXPECT_EQ(status.available, 1);
+  EXPECT_EQ(call(Render), EntryError::None);
+  EXPECT_EQ(machine().selected_device, 1);
+}
+
 TEST_F(Entry, AnalysisAndRenderEqualTheTwin) {
   load(twin::sample_picture(45, 19));
   for (const BlurParams& blur : {BlurParams{1.5F, 3, 16}, {0.4F, 8, 1}, {3, 4, 4}}) {
@@ -217,7 +252,7 @@ TEST_F(Entry, WhatMakesNoSenseIsRefusedBeforeAnyLaunch) {
   const std::pair<const char*, std::function<void()>> cases[] = {
       {"exceeds 40", [&] { params.radius = 41; }},
       {"exceeds 40", [&] { params.radius2 = 41; }},
-      {"no CUDA device",
+      {"no CUDA device of compute capability 1.2 or higher",
        [&] {
          machine().devices = {{1, 1}};
        }},
@@ -244,21 +279,26 @@ TEST_F(Entry, AnImageWithoutPixelsIsDoneAtOnce) {
   EXPECT_EQ(machine().calls, 0);
 }
 
-TEST_F(Entry, EveryRuntimeCallMayFail) {
+class EntryOnAFailingCard : public Entry,
+                            public testing::WithParamInterface<std::pair<cudaError_t, Failing>> {};
+INSTANTIATE_TEST_SUITE_P(Each, EntryOnAFailingCard,
+                         testing::Values(std::pair{cudaErrorMemoryAllocation, Failing::Once},
+                                         std::pair{cudaErrorLaunchFailure, Failing::Once},
+                                         std::pair{cudaErrorUnknown, Failing::ForGood},
+                                         std::pair{cudaErrorIllegalAddress, Failing::Late}));
+
+TEST_P(EntryOnAFailingCard, EveryRuntimeCallMayFail) {
+  // A second device makes the library select one.
+  Machine faulty{.devices = {{1, 0}, {2, 0}}, .failure = GetParam().first, .failing = GetParam().second};
   std::set<std::string_view> failed_calls;
   for (const EntryCommand command : {Analyse, Render}) {
-    for (const cudaError_t failure : {cudaErrorMemoryAllocation, cudaErrorLaunchFailure}) {
-      for (int number = 0;; ++number) {
-        start_afresh();
-        // A second device makes the library select one.
-        machine().devices = {{1, 0}, {2, 0}};
-        machine().fail_call = number;
-        machine().failure = failure;
-        call(command);
-        if (number >= machine().calls) break;
+    for (const bool pixels_on_device : {false, true}) {
+      for (faulty.fail_call = 0;; ++faulty.fail_call) {
+        const Machine after = call_on(faulty, command, pixels_on_device);
+        if (after.failed_calls.empty()) break;
         // Nobody misses the answer of the device that is too weak anyway.
-        if (number != 1) expect_outcome(command, failure);
-        failed_calls.insert(machine().failed_call);
+        if (faulty.fail_call != 1 || faulty.failing == Failing::ForGood) expect_outcome(command, after);
+        failed_calls.insert(after.failed_calls.front());
       }
     }
   }

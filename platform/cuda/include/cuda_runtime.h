@@ -42,7 +42,7 @@ cudaError_t cudaSetDevice(int device);
 cudaError_t cudaDriverGetVersion(int* version);
 cudaError_t cudaRuntimeGetVersion(int* version);
 cudaError_t cudaDeviceReset();
-/// Reports what went wrong inside the kernels launched since the last wait.
+/// Reports what went wrong in the kernels and the copies within the device since the last wait.
 cudaError_t cudaDeviceSynchronize();
 
 // Memory
@@ -138,6 +138,7 @@ namespace velvane::emulator {
 cudaError_t launch_kernel(dim3 grid, dim3 block, const std::vector<const void*>& pointers,
                           const std::function<void()>& thread);
 unsigned char read_texture(cudaTextureObject_t texture, float x, float y);
+int oldest_capability();
 
 inline float fast_power(float base, float exponent) { return std::exp2(exponent * std::log2(base)); }
 
@@ -172,6 +173,9 @@ inline int __float2int_rz(float value) {
   if (std::isnan(value)) return 0;
   return static_cast<int>(std::fmin(std::fmax(static_cast<double>(value), -2147483648.0), 2147483647.0));
 }
+
+// A constant in the build for cards; here a test sets it.
+#define VELVANE_OLDEST_CAPABILITY velvane::emulator::oldest_capability()
 
 // A macro, because the C library has declared this name already.
 #define __powf velvane::emulator::fast_power
