@@ -11,9 +11,11 @@ namespace velvane::host {
 
 const char* const kUsage = R"(Usage: velvane_blur [OPTION]... [INPUT.png]
 Smooths a picture and keeps its detail. Without INPUT.png it draws a picture of its own.
+The result keeps the depth, the channels and the alpha of the input, but not its colour
+profile, gamma or other metadata.
 
   -o, --output FILE   where the result goes (blurred.png)
-      --blurring X    the larger, the less detail survives; 0 copies (1)
+      --blurring X    the larger, the less detail survives; 0 copies (0.4)
       --radius N      radius in which detail is measured (4)
       --radius2 N     radius of the smoothing (5)
       --threads N     worker threads, up to 1024 (one for each core)

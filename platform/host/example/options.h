@@ -16,7 +16,7 @@ struct Options {
   bool help = false;
   std::string input;  ///< Empty for the test picture.
   std::string output = "blurred.png";
-  BlurParams params{1, 4, 5};
+  BlurParams params{0.4F, 4, 5};
   int threads;
 };
 
