@@ -105,8 +105,8 @@ bool leaves_guide_range_to_render(const SettingsRecord& s) {
 
 void measure_second_blur(Analysis& analysis) {
   const SettingsRecord& s = analysis.settings;
-  const std::optional<BlurVariant> variant = guide_blur_variant(s);
-  if (reuses_first_blur(s) || s.blur2 == nullptr || !variant) return;
+  const std::optional<BlurVariant> variant = guide_from_second_blur(s);
+  if (!variant) return;
   DetailRange* ranges = analysis.measured.blur2.data();
   if (is_active(s.adaptive_mask)) {
     analysis.blurred_guide = measure_blur(*s.blur2, *variant, ranges, analysis.input);

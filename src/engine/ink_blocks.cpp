@@ -83,8 +83,8 @@ Image dark_areas(const Render& render, float level_setting) {
 
 void blur_guide(Render& render) {
   const SettingsRecord& s = render.settings;
-  const std::optional<BlurVariant> variant = guide_blur_variant(s);
-  if (reuses_first_blur(s) || s.blur2 == nullptr || !variant) return;
+  const std::optional<BlurVariant> variant = guide_from_second_blur(s);
+  if (!variant) return;
   render.blurred_guide = run_blur(*s.blur2, *variant, render.measured.blur2.data(), render.input);
 }
 

@@ -63,6 +63,11 @@ std::optional<BlurVariant> guide_blur_variant(const SettingsRecord& s) {
   return std::nullopt;
 }
 
+std::optional<BlurVariant> guide_from_second_blur(const SettingsRecord& s) {
+  if (reuses_first_blur(s) || s.blur2 == nullptr) return std::nullopt;
+  return guide_blur_variant(s);
+}
+
 // Up to a turning point the gentlest stretch fades in; beyond it the curve flattens.
 
 Stretch tone_step_stretch(float tone_amount) {

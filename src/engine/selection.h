@@ -38,6 +38,9 @@ bool reuses_first_blur(const SettingsRecord& settings);
 const BlurSpec* second_blur(const SettingsRecord& settings);
 /// Nothing when no effect reads the guide image.
 std::optional<BlurVariant> guide_blur_variant(const SettingsRecord& settings);
+/// How the second blur makes the guide from the input. Nothing when it does not run: the first blur stands
+/// in, there is no second blur, or no effect reads the guide.
+std::optional<BlurVariant> guide_from_second_blur(const SettingsRecord& settings);
 
 /// How the brightness is stretched: under which power curve, and what share of the result is used.
 struct Stretch {
