@@ -14,8 +14,8 @@ struct NoiseField {
   std::int32_t seed;
   Index row0;
   Index col0;
-  std::int32_t
-      stride;  ///< From one row to the next on the noise's grid, which is twice as fine as the pixels.
+  /// From one row to the next on the noise's grid, which is twice as fine as the pixels.
+  std::int32_t stride;
 };
 
 /// Pixels darker than their noise byte become 0.

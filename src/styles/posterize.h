@@ -14,8 +14,8 @@ struct PosterizeTables {
   std::int32_t* levels_a = nullptr;
   std::int32_t* thresholds_b = nullptr;
   std::int32_t* levels_b = nullptr;
-  std::int32_t min_level =
-      0;  ///< The range of the posterised brightness; measured only for a positive contrast.
+  /// The range of the posterised brightness; measured only for a positive contrast.
+  std::int32_t min_level = 0;
   std::int32_t max_level = 0;
   float edge_lo = 0;  ///< The range of the brightness's deviation at radius 1.
   float edge_hi = 0;
