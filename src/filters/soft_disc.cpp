@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "image/pixel_map.h"
 
@@ -45,6 +46,8 @@ void spread_rows(const BandJob& job, Range rows) {
   std::copy(src.row(rows.begin), src.row(rows.end), dst.row(rows.begin));
   const Range in_reach = rows.grown(job.radius, job.height);
   for (Index source_y = in_reach.begin; source_y < in_reach.end; ++source_y) {
+    // A row without a zero spreads nothing: all its distances are `beyond`, where the profile is white.
+    if (std::memchr(src.row(source_y), 0, static_cast<std::size_t>(job.width)) == nullptr) continue;
     measure_distances(src.row(source_y), job.width, beyond, distances.data());
     const Range reached = around(source_y, job.radius, job.height).clipped_to(rows);
     for (Index y = reached.begin; y < reached.end; ++y) {
