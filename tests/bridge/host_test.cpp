@@ -93,6 +93,10 @@ TEST(HostBridge, AnyFailureAtACheckpointIsAStop) {
       seen = handle;
       throw std::logic_error("no");
     }
+    void forward_value(void* value) override {
+      seen = value;
+      report(EntryError::EngineError, "no");
+    }
     Handle seen = nullptr;
   } host(1);
   int markers[2];
@@ -103,6 +107,10 @@ TEST(HostBridge, AnyFailureAtACheckpointIsAStop) {
   HostCallbacks::Handle own = &markers[1];
   EXPECT_THROW(bridge.progress(&own, 0, 10), Plugin::Interrupted);
   EXPECT_EQ(host.seen, own);
+  // Elsewhere a failure keeps its kind.
+  EXPECT_THROW(bridge.forward_value(&markers[1]), Nuvik::Exception);
+  EXPECT_EQ(host.seen, &markers[1]);
+  EXPECT_FALSE(bridge.query_flag());
 }
 
 }  // namespace

@@ -1,7 +1,12 @@
-// The detail-preserving blur through the loaded library, against the same thing by brute force.
+// The detail-preserving blur through the loaded library, against the same thing by brute force; what the
+// entry never asks of it, in process.
 #include <climits>
 
+#include "engine/detail_blur.h"
 #include "engine/loaded_engine.h"
+#include "image/colour.h"
+#include "image/plane_arithmetic.h"
+#include "support/engine_scope.h"
 #include "support/twins.h"
 
 namespace velvane::test {
@@ -85,6 +90,13 @@ TEST(Blur, BytesEqualTheirTwin) {
       EXPECT_EQ(engine.values, (std::array<float, 32>{0, 0, 0, 0, 0, 0, 0, 0, range.lo, range.hi}));
     }
   }
+  // A strength that is not positive gives a copy and measures nothing.
+  const EngineScope scope(3, 3);
+  const Image grey = rough_bytes(23, 75).image();
+  DetailRange untouched{7, 8};
+  const Image copy = measure_detail_range_luma(&untouched, {0, 3, 5}, grey);
+  EXPECT_TRUE(same(Bytes(copy.plane(0)), Bytes(grey.plane(0))));
+  EXPECT_EQ(untouched.hi, 8);
 }
 
 TEST(Blur, FloatsEqualTheirTwinInAnyNumberOfPieces) {
@@ -108,6 +120,23 @@ TEST(Blur, FloatsEqualTheirTwinInAnyNumberOfPieces) {
     }
     EXPECT_EQ(engine.values, values);
   }
+  // The entry blurs each channel by itself; an "HSV" image as a whole is relit by the blur of its luma.
+  const EngineScope scope(3, 3);
+  const FloatImage colour = FloatImage::from_channels(
+      true, [](int k) { return convert_to_f32(rough_bytes(23, 75, k + 1).view()); });
+  const BlurParams params{1.5F, 3, 5};
+  FloatImage luma(compute_luma709_plane_f32(colour));
+  FloatImage smooth = smooth_median_detail_float({}, params, luma);
+  const FloatImage expected =
+      apply_luma_to_rgb_f32(colour, std::move(luma.plane(0)), std::move(smooth.plane(0)));
+  const FloatImage blurred = smooth_median_detail_float({}, params, colour);
+  for (int k = 0; k < 3; ++k) EXPECT_TRUE(same(Floats(blurred.plane(k)), Floats(expected.plane(k))));
+  // A strength that is not positive gives a copy and measures nothing.
+  DetailRange untouched{7, 8};
+  measure_detail_range_float(&untouched, {0, 3, 5}, colour);
+  const FloatImage copy = smooth_median_detail_float({}, {-1, 3, 5}, colour);
+  for (int k = 0; k < 3; ++k) EXPECT_TRUE(same(Floats(copy.plane(k)), Floats(colour.plane(k))));
+  EXPECT_EQ(untouched.hi, 8);
 }
 
 TEST(Blur, ARangeThatDoesNotCoverTheImageIsLimited) {

@@ -240,6 +240,11 @@ TEST(Margins, GrowWithThePassesAndSaturate) {
   const BlurSpec negative{kAnchoredSigmaBlur, INT_MIN, 0, 1, 0, 0, 0};
   EXPECT_EQ(required_border_u8({.blur = &widest}), INT_MAX);
   EXPECT_EQ(required_border_u8({.blur = &negative}), 4);
+  // A second blur counts only where it runs.
+  EXPECT_EQ(required_border_u8({.blur2 = &widest}), 0);
+  const SettingsRecord reused{
+      .blur = &negative, .reuse_blur = true, .blur2 = &widest, .line_art = look("line_art").line_art};
+  EXPECT_EQ(required_border_u8(reused), 8);
 }
 
 }  // namespace

@@ -71,6 +71,9 @@ TEST(Tone, StretchMakesTheLevelWhite) {
     EXPECT_TRUE(same(stretch_brightness_to_level({120, 20}, 1, ramp).plane(0), Bytes{{0, 127}, {254, 255}}));
     // The way back needs 255 to the power of 20, which is beyond a float.
     EXPECT_TRUE(same(stretch_brightness_to_level({0, 0}, 0.05F, ramp).plane(0), Bytes{{0, 255}, {255, 255}}));
+    // Several pieces take the curves in double precision, and so may round the other way.
+    EXPECT_TRUE(same(stretch_brightness_to_level({200, 0}, 1.35F, Bytes(1, 1, 183).image()).plane(0),
+                     Bytes(1, 1, pieces == 1 ? 219 : 218)));
   }
 }
 
