@@ -29,7 +29,8 @@ inline void for_each_awkward_case(const std::function<void(const AwkwardCase&)>&
                {9, 66, {1}},
                {17, 83, {1, 2, 3, 4, 7, 8}},
                {3, 40, {3, 4, 25}},
-               {6, 530, {2, 4}},
+               {6, 530, {2, 4, 70}},
+               {150, 3, {70}},
                {2, 4100, {1}}};
   for (const auto& [height, width, radii] : table) {
     for (const std::int32_t radius : radii) {
