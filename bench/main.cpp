@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <opencv2/imgproc.hpp>
 #include <stdexcept>
+#include <utility>
 
 #include "filters/box.h"
 #include "filters/median.h"
+#include "filters/selective.h"
 #include "host/example/png_file.h"
 #include "workloads.h"
 
@@ -53,6 +55,33 @@ void compare_filters(Workloads& work, std::vector<Comparison>& rows) {
   }
 }
 
+// The line windows of the separable looks, which should cost a line and not a square.
+constexpr std::int32_t kLineThreshold = 20;
+
+BytePlane sigma_square(std::int32_t radius, ByteView src, Bands bands) {
+  return sigma_filter_u8(radius, src, kLineThreshold, bands);
+}
+template <bool kHorizontal>
+BytePlane sigma_line(std::int32_t radius, ByteView src, Bands bands) {
+  return sigma_filter_1d_u8(radius, src, kLineThreshold, kHorizontal, bands);
+}
+template <bool kHorizontal>
+BytePlane range_median_line(std::int32_t radius, ByteView src, Bands bands) {
+  return joint_range_median_filter_1d_u8(radius, src, src, kLineThreshold, kHorizontal, bands);
+}
+
+void compare_lines(Workloads& work, std::vector<Comparison>& rows) {
+  const std::string size = ", " + work.size();
+  for (const int r : {4, 10, 40}) {
+    const std::string square = work.filter("sigma square" + size, sigma_square, r);
+    rows.push_back({work.filter("sigma along rows" + size, sigma_line<true>, r), {square}, 0.33});
+    rows.push_back({work.filter("sigma down columns" + size, sigma_line<false>, r), {square}, 0.33});
+    rows.push_back({work.filter("range median down columns" + size, range_median_line<false>, r),
+                    {work.filter("range median along rows" + size, range_median_line<true>, r)},
+                    1.5});
+  }
+}
+
 void compare_renders(Workloads& work, std::vector<Comparison>& rows) {
   for (const auto& [blur, limit] : {std::pair{kUsualBlur, 0.75}, std::pair{kWideBlur, 1.25}}) {
     rows.push_back({work.render(blur, 1),
@@ -78,8 +107,9 @@ void compare_radii(Workloads& work, std::vector<Comparison>& rows) {
   }
 }
 
+/// Rows whose work was filtered out are left out, and a table without rows is not printed.
 void print_table(const Measurements& times, const std::vector<Comparison>& rows) {
-  std::puts("\n| work | ms | against | ms | ratio | goal |\n|---|--:|---|--:|--:|---|");
+  bool headed = false;
   for (const Comparison& row : rows) {
     const double own = times.milliseconds(row.work);
     std::string names;
@@ -89,6 +119,9 @@ void print_table(const Measurements& times, const std::vector<Comparison>& rows)
       other += times.milliseconds(name);
     }
     if (std::isnan(own + other)) continue;
+    if (!std::exchange(headed, true)) {
+      std::puts("\n| work | ms | against | ms | ratio | goal |\n|---|--:|---|--:|--:|---|");
+    }
     std::printf("| %s | %.1f | %s | %.1f | %.2f | ≤ %.2f%s |\n", row.work.c_str(), own, names.c_str(), other,
                 own / other, row.limit, own / other > row.limit ? " **missed**" : "");
   }
@@ -106,8 +139,10 @@ void run(const host::BytePicture& picture, int width, int height, int repetition
   Measurements times(repetitions);
   Workloads full(times, mirrored_to(picture, width, height));
   Workloads small(times, mirrored_to(picture, std::max(width / 4, 1), std::max(height * 4 / 15, 1)));
+  Workloads lines(times, mirrored_to(picture, std::max(width / 2, 1), std::max(height / 3, 1)));
   std::vector<Comparison> blur;
   compare_filters(full, blur);
+  compare_lines(lines, blur);
   compare_renders(full, blur);
   compare_radii(small, blur);
   std::vector<Comparison> looks;
